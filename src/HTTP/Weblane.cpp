@@ -1,0 +1,3 @@
+// The Weblane HTTP client library.
+#include "HTTP/WeblaneExport.h"
+extern "C" WEBLANE_API int WeblaneLibraryVersion() { return 8; }

@@ -1,0 +1,2 @@
+#pragma once
+#define WEBLANE_API __attribute__((visibility("default")))

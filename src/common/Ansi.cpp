@@ -1,0 +1,48 @@
+#include "common/Ansi.h"
+
+namespace ansi {
+
+namespace {
+// 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes, which map to
+// the C1 control with the same number so that every byte reads back as itself.
+const char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+} // namespace
+
+QChar CharOf(unsigned char b)
+{
+    if (b >= 0x80 && b <= 0x9F) return QChar(kHigh[b - 0x80]);
+    return QChar(b);
+}
+
+int ByteOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == u) return 0x80 + i;
+    return -1;
+}
+
+QByteArray Encode(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        int b = ByteOf(c);
+        out.append(b < 0 ? '?' : static_cast<char>(b));
+    }
+    return out;
+}
+
+QString Decode(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char b : bytes) out.append(CharOf(static_cast<unsigned char>(b)));
+    return out;
+}
+
+} // namespace ansi

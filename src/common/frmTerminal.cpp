@@ -1,0 +1,109 @@
+#include "common/frmTerminal.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "common/Twips.h"
+#include "platform/MessageBox.h"
+
+bool g_bShowTerminal = false;
+
+namespace {
+struct TerminalConfig {
+    QString caption = QStringLiteral("Terminal Data");
+    bool closeClearsShowFlag = true;
+};
+
+TerminalConfig& config()
+{
+    static TerminalConfig c;
+    return c;
+}
+
+QPointer<frmTerminal>& instance()
+{
+    static QPointer<frmTerminal> p;
+    return p;
+}
+} // namespace
+
+void ConfigureTerminal(const QString& caption, bool closeClearsShowFlag)
+{
+    config().caption = caption;
+    config().closeClearsShowFlag = closeClearsShowFlag;
+}
+
+frmTerminal::frmTerminal()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(config().caption);
+    resize(TwipsToPixels(7200), TwipsToPixels(4800));
+    Term = new QPlainTextEdit(this);
+    Term->setObjectName("Term");
+    Term->setReadOnly(true);
+    Term->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Term->setGeometry(0, 0, width(), height());
+    m_box.attach(Term);
+    try {
+        m_resize = std::make_unique<CResize>();
+        m_resize->MinFrmHeight = 2000;
+        m_resize->MinFrmWidth = 1000;
+        m_resize->FixedHeight = false;
+        m_resize->FixedToBottom = false;
+        m_resize->GetPositions(this, Term);
+    } catch (const std::exception& e) {
+        MsgBox(QString("frmTerminal:Form_Load:") + e.what(), vbOKOnly);
+    }
+}
+
+frmTerminal::~frmTerminal() = default;
+
+void frmTerminal::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_resize && !isMinimized()) m_resize->ResizeCtrl(this, Term);
+}
+
+void frmTerminal::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // Restoring from minimised lays the box out again.
+    if (e->type() == QEvent::WindowStateChange && m_resize && !isMinimized()) m_resize->ResizeCtrl(this, Term);
+}
+
+void frmTerminal::closeEvent(QCloseEvent* e)
+{
+    m_resize.reset();
+    if (config().closeClearsShowFlag) g_bShowTerminal = false;
+    e->accept();
+}
+
+frmTerminal* LoadTerminal()
+{
+    if (!instance()) instance() = new frmTerminal();
+    return instance();
+}
+
+bool TerminalLoaded()
+{
+    return !instance().isNull();
+}
+
+void ShowTerminal()
+{
+    frmTerminal* f = LoadTerminal();
+    f->show();
+    f->raise();
+}
+
+void UnloadTerminal()
+{
+    if (frmTerminal* f = instance()) {
+        f->close();
+        delete f; // the text goes with it, at once
+    }
+    instance() = nullptr;
+}

@@ -1,0 +1,1 @@
+// Portfolio and market data model.

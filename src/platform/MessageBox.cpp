@@ -1,0 +1,93 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+
+namespace {
+MessageBoxHandler& handlerSlot()
+{
+    static MessageBoxHandler h;
+    return h;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+QList<ButtonSpec> buttonsFor(int buttons)
+{
+    switch (buttons) {
+    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case vbAbortRetryIgnore: return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+    case vbYesNoCancel: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    default: return {{QMessageBox::Ok, vbOK}};
+    }
+}
+
+int defaultIndex(int style)
+{
+    if (style & vbDefaultButton3) return 2;
+    if (style & vbDefaultButton2) return 1;
+    return 0;
+}
+} // namespace
+
+int MessageBoxRequest::defaultAnswer() const
+{
+    const auto specs = buttonsFor(buttons());
+    int i = defaultIndex(style);
+    if (i >= specs.size()) i = 0;
+    return specs[i].answer;
+}
+
+QString AppTitle()
+{
+    return QStringLiteral("Quorvane");
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler)
+{
+    handlerSlot() = std::move(handler);
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title)
+{
+    MessageBoxRequest req{prompt, style, title.isEmpty() ? AppTitle() : title};
+    if (handlerSlot()) return handlerSlot()(req);
+
+    // Without a widget application there is nobody to ask: say it on stderr and
+    // take the default answer rather than block.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(req.title), qPrintable(req.prompt));
+        return req.defaultAnswer();
+    }
+
+    QMessageBox box;
+    box.setWindowTitle(req.title);
+    box.setText(req.prompt);
+    switch (req.icon()) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    const auto specs = buttonsFor(req.buttons());
+    for (const auto& s : specs) box.addButton(s.button);
+    int def = defaultIndex(style);
+    if (def >= specs.size()) def = 0;
+    box.setDefaultButton(specs[def].button);
+    if (specs.size() == 1) box.setEscapeButton(specs[0].button);
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& s : specs)
+        if (s.button == clicked) return s.answer;
+    // Closed with the window's own close button: the escape answer.
+    for (const auto& s : specs)
+        if (s.answer == vbCancel || s.answer == vbNo) return s.answer;
+    return specs[0].answer;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Every message box of the program and of its two libraries goes through MsgBox.
+// The program shows a real QMessageBox; tests install a handler that answers
+// from a script and records what was asked.
+#include <QString>
+#include <functional>
+#include "platform/PlatformExport.h"
+
+// Buttons, icon and default button, added together as one style value.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// The button the user chose.
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7,
+};
+
+struct MessageBoxRequest {
+    QString prompt;
+    int style = vbOKOnly;
+    QString title;
+
+    int buttons() const { return style & 7; }
+    int icon() const { return style & 0x70; }
+    // The answer a user pressing Enter would give.
+    QV_PLATFORM_API int defaultAnswer() const;
+};
+
+using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
+
+// Shows the box (or asks the installed handler) and returns the button chosen.
+// An empty title gives the program's title.
+QV_PLATFORM_API int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+
+// Installs a handler in place of the real box; an empty handler restores the real box.
+QV_PLATFORM_API void SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The program's title, used as the caption of message boxes.
+QV_PLATFORM_API QString AppTitle();

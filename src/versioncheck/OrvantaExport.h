@@ -1,0 +1,2 @@
+#pragma once
+#define ORVANTA_API __attribute__((visibility("default")))

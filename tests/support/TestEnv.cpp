@@ -1,0 +1,69 @@
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/SettingsStore.h"
+
+namespace testenv {
+
+namespace {
+std::vector<std::unique_ptr<QTemporaryDir>>& tempDirs()
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    return dirs;
+}
+
+// Outside any ScriptedBoxes: answer with the default and say so on stderr,
+// so that no test can hang on a modal box.
+int fallbackAnswer(const MessageBoxRequest& r)
+{
+    std::fprintf(stderr, "[message box] %s\n", qPrintable(r.prompt));
+    return r.defaultAnswer();
+}
+} // namespace
+
+QString MakeTempDir()
+{
+    auto d = std::make_unique<QTemporaryDir>();
+    QString p = d->path();
+    tempDirs().push_back(std::move(d));
+    return p;
+}
+
+void InstallGlobalEnvironment()
+{
+    SetMessageBoxHandler(fallbackAnswer);
+    SetSettingsFolder(MakeTempDir());
+    qputenv("QUORVANE_HOME", MakeTempDir().toLocal8Bit());
+}
+
+ScriptedBoxes::ScriptedBoxes()
+{
+    SetMessageBoxHandler([this](const MessageBoxRequest& r) {
+        m_asked.append(r);
+        if (!m_answers.isEmpty()) return m_answers.takeFirst();
+        return r.defaultAnswer();
+    });
+}
+
+ScriptedBoxes::~ScriptedBoxes()
+{
+    SetMessageBoxHandler(fallbackAnswer);
+}
+
+QStringList ScriptedBoxes::prompts() const
+{
+    QStringList l;
+    for (const auto& r : m_asked) l << r.prompt;
+    return l;
+}
+
+QString FixturesDir() { return QStringLiteral(QUORVANE_TEST_FIXTURES_DIR); }
+QString PeersDir() { return QStringLiteral(QUORVANE_TEST_PEERS_DIR); }
+QString BuildDir() { return QStringLiteral(QUORVANE_BUILD_DIR); }
+
+} // namespace testenv

@@ -1,0 +1,28 @@
+// Test entry: a headless widget application, a scripted answerer for every
+// message box, and a check that the decimal-comma runs really run under one.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "support/TestEnv.h"
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    std::setlocale(LC_ALL, "");
+    if (qEnvironmentVariableIsSet("QUORVANE_EXPECT_DECIMAL_COMMA")) {
+        const std::lconv* lc = std::localeconv();
+        if (!lc || std::string(lc->decimal_point) != ",") {
+            std::fprintf(stderr, "The decimal-comma locale is not available (LC_ALL=%s, LOCPATH=%s)\n",
+                         qgetenv("LC_ALL").constData(), qgetenv("LOCPATH").constData());
+            return 1;
+        }
+    }
+    testenv::InstallGlobalEnvironment();
+    return RUN_ALL_TESTS();
+}
