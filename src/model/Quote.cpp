@@ -39,30 +39,22 @@ void Quote::setUpdate(const QString& v) { m_update = TrimBlanks(v); }
 void Quote::setName(const QString& v) { m_name = TrimBlanks(v); }
 void Quote::setTicker(const QString& v) { m_ticker = TrimBlanks(v); }
 
+void Quote::decideAlarm(bool& alarm, bool on)
+{
+    // NewLimit marks an alarm that comes on; one that stays on or goes off leaves it.
+    if (on && !alarm) m_newLimit = true;
+    alarm = on;
+}
+
 void Quote::setLast(const QString& v)
 {
     m_last = priceText(v);
-
-    const bool wasHigh = m_highAlarm;
-    const bool wasLow = m_lowAlarm;
     m_lastValue = singleOf(m_last);
 
-    if (m_lastValue >= m_highLimit) {
-        m_highAlarm = true;
-        if (!wasHigh) m_newLimit = true;
-    } else {
-        m_highAlarm = false;
-    }
-
-    if (m_lastValue <= m_lowLimit) {
-        // A price of 0 (also "n/a") says nothing about the low alarm.
-        if (m_lastValue != 0.0f) {
-            m_lowAlarm = true;
-            if (!wasLow) m_newLimit = true;
-        }
-    } else {
-        m_lowAlarm = false;
-    }
+    decideAlarm(m_highAlarm, m_lastValue >= m_highLimit);
+    // A price of 0 (also "n/a") at or under the low limit says nothing about the low alarm.
+    const bool atOrUnderLow = m_lastValue <= m_lowLimit;
+    if (!atOrUnderLow || m_lastValue != 0.0f) decideAlarm(m_lowAlarm, atOrUnderLow);
 }
 
 void Quote::setPercentChg(const QString& v)
@@ -72,23 +64,9 @@ void Quote::setPercentChg(const QString& v)
     if (percent >= 1) text.truncate(percent);
     m_percentChg = priceText(text);
 
-    const bool wasHigh = m_highChgAlarm;
-    const bool wasLow = m_lowChgAlarm;
     const float x = singleOf(m_percentChg);
-
-    if (x >= m_highChgLimit) {
-        m_highChgAlarm = true;
-        if (!wasHigh) m_newLimit = true;
-    } else {
-        m_highChgAlarm = false;
-    }
-
-    if (x <= m_lowChgLimit) {
-        m_lowChgAlarm = true;
-        if (!wasLow) m_newLimit = true;
-    } else {
-        m_lowChgAlarm = false;
-    }
+    decideAlarm(m_highChgAlarm, x >= m_highChgLimit);
+    decideAlarm(m_lowChgAlarm, x <= m_lowChgLimit);
 }
 
 void Quote::setVolume(const QString& v)
@@ -101,13 +79,7 @@ void Quote::setVolume(const QString& v)
     if (!num::ParseNumber(TrimBlanks(v), value) || !num::ToInt32(value, shares)) shares = 0;
     m_volume = (shares < 0 ? QString() : QStringLiteral(" ")) + QString::number(shares);
 
-    const bool was = m_volumeAlarm;
-    if (static_cast<double>(shares) >= static_cast<double>(m_volumeLimit)) {
-        m_volumeAlarm = true;
-        if (!was) m_newLimit = true;
-    } else {
-        m_volumeAlarm = false;
-    }
+    decideAlarm(m_volumeAlarm, static_cast<double>(shares) >= static_cast<double>(m_volumeLimit));
 }
 
 float Quote::Calc_PriceChg() const

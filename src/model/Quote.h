@@ -121,6 +121,7 @@ public:
 private:
     QString priceText(const QString& text);
     static QString ratioText(const QString& text);
+    void decideAlarm(bool& alarm, bool on);
 
     qint16 m_securityType = 0;
     qint16 m_serverID = 0;
