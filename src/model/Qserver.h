@@ -1,0 +1,56 @@
+#pragma once
+// A quote page definition: which address to request for a ticker and, for
+// every value of a quote, the text on the page that marks it (the key) and
+// where the value stands from there (the offset).
+//
+// Offsets: -1 the page does not give the value ("n/a"); 0 the word after the
+// first blank at or after the key; n >= 1 the n-th TAB-separated cell counted
+// from the key. Keys are matched exactly, with case.
+//
+// The values are plain read/write properties. A new definition has empty
+// texts and offsets 0.
+#include <QString>
+#include <QtGlobal>
+
+class Qserver {
+public:
+    QString Password;   // login of the service; stock definitions only
+    QString Username;   // when not empty the login goes into the request address
+    qint16 PreviousOffset = 0;
+    QString PreviousKey;
+    qint16 InterestOffset = 0;
+    QString InterestKey;
+    qint16 OpenOffset = 0;
+    QString OpenKey;
+    qint16 NameOffset = 0;
+    QString NameKey;
+    qint16 YearLowOffset = 0;
+    QString YearLowKey;
+    qint16 YearHighOffset = 0;
+    QString YearHighKey;
+    qint16 UpdateOffset = 0;
+    QString UpdateKey;
+    qint16 DayLowOffset = 0;
+    QString DayLowKey;
+    QString EPSKey;
+    qint16 EPSOffset = 0;
+    QString PEKey;
+    qint16 PEOffset = 0;
+    qint16 DayHighOffset = 0;
+    QString DayHighKey;
+    QString ServerName;  // the quote service's name; key in its collection
+    qint16 AskOffset = 0;
+    QString AskKey;
+    qint16 BidOffset = 0;
+    QString BidKey;
+    qint16 PercentChgOffset = 0;
+    QString PercentChgKey;
+    qint16 ChangeOffset = 0;
+    QString ChangeKey;
+    qint16 VolumeOffset = 0;
+    QString VolumeKey;
+    qint16 LastOffset = 0;
+    QString LastKey;
+    QString Ticker;      // set by the caller before each quote request
+    QString URL;         // request address prefix; the ticker is appended
+};

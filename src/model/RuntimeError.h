@@ -1,0 +1,40 @@
+#pragma once
+// A run-time error with the program's error number and its description text.
+// The file readers raise these and turn them into the message texts of each
+// file; collections that pass their errors to the caller raise them too.
+#include <QString>
+#include <exception>
+
+class RuntimeError : public std::exception {
+public:
+    // Error numbers the model raises.
+    enum Number : int {
+        InvalidArgument = 5,     // invalid procedure call or argument (absent key)
+        Overflow = 6,            // a number too large for its field
+        SubscriptOutOfRange = 9, // an index outside its table
+        TypeMismatch = 13,       // a field that does not convert to its type
+        FileNotFound = 53,
+        DeviceIO = 57,
+        InputPastEnd = 62,       // the file ended before all its fields were read
+        DriveNotAvailable = 68,
+        PermissionDenied = 70,
+        PathFileAccess = 75,
+        PathNotFound = 76,
+        DuplicateKey = 457,      // a key already present in a collection
+    };
+
+    explicit RuntimeError(int number, QString description = QString());
+
+    int number() const { return m_number; }
+    const QString& description() const { return m_description; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+    // The standard description of an error number ("Application-defined or
+    // object-defined error" for numbers without one of their own).
+    static QString DescriptionOf(int number);
+
+private:
+    int m_number;
+    QString m_description;
+    QByteArray m_what;
+};

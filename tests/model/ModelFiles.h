@@ -1,0 +1,41 @@
+#pragma once
+// Small helpers for the model tests: fixture files written into a temporary
+// folder, and the start-up state put back before each case.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "model/Global.h"
+#include "model/Update.h"
+#include "support/TestEnv.h"
+
+namespace modeltest {
+
+// Writes the bytes to a file of that name in a fresh temporary folder and
+// returns its path. Texts given here use CR LF line ends like the real files.
+inline QString WriteTempFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = testenv::MakeTempDir() + "/" + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) ADD_FAILURE() << "cannot write " << qPrintable(path);
+    return path;
+}
+
+// A test case that starts from the program's start-up values.
+class StartupState : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RestoreUpdateStartupValues();
+        RestoreGlobalStartupValues();
+    }
+    void TearDown() override
+    {
+        RestoreUpdateStartupValues();
+        RestoreGlobalStartupValues();
+    }
+};
+
+} // namespace modeltest
