@@ -14,7 +14,18 @@ class ShippedData : public modeltest::StartupState {};
 
 TEST_F(ShippedData, LoadWithoutAMessageFromTheProgramFolder)
 {
-    ASSERT_TRUE(InitAppPath());
+    // A new user's program folder: empty until the first start fills it.
+    const QByteArray home = qgetenv("QUORVANE_HOME");
+    struct KeepAppPath {
+        QString saved = g_sAppPath;
+        ~KeepAppPath() { g_sAppPath = saved; }
+    } keepAppPath;
+    const QString fresh = testenv::MakeTempDir() + "/new user";
+    qputenv("QUORVANE_HOME", fresh.toLocal8Bit());
+    const bool made = InitAppPath();
+    qputenv("QUORVANE_HOME", home);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(g_sAppPath, fresh);
     for (const char* name : {"server.dat", "servers.dat"})
         ASSERT_TRUE(QFile::exists(g_sAppPath + "/" + name)) << name;
 
