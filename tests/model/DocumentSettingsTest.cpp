@@ -216,19 +216,11 @@ TEST_F(DocumentSettingsState, FieldValuesAreTypedAndRowsChecked)
         ADD_FAILURE() << name;
         return fields.front();
     };
-    auto errorOf = [](const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const RuntimeError& e) {
-            return e.number();
-        }
-        return 0;
-    };
-    EXPECT_EQ(errorOf([&] { SetFieldValue(find("g_iFrequency"), QStringLiteral("60")); }), RuntimeError::TypeMismatch);
-    EXPECT_EQ(errorOf([&] { SetFieldValue(find("HighVolumeLimit"), qint16(5), 0); }), RuntimeError::TypeMismatch);
-    EXPECT_EQ(errorOf([&] { GetFieldValue(find("Ticker"), kPortfolioSlots); }), RuntimeError::SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { SetFieldValue(find("Name"), QStringLiteral("x"), -1); }), RuntimeError::SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { GetFieldValue(find("Login"), kQuoteServiceRows); }), RuntimeError::SubscriptOutOfRange);
+    EXPECT_EQ(modeltest::ErrorOf([&] { SetFieldValue(find("g_iFrequency"), QStringLiteral("60")); }), RuntimeError::TypeMismatch);
+    EXPECT_EQ(modeltest::ErrorOf([&] { SetFieldValue(find("HighVolumeLimit"), qint16(5), 0); }), RuntimeError::TypeMismatch);
+    EXPECT_EQ(modeltest::ErrorOf([&] { GetFieldValue(find("Ticker"), kPortfolioSlots); }), RuntimeError::SubscriptOutOfRange);
+    EXPECT_EQ(modeltest::ErrorOf([&] { SetFieldValue(find("Name"), QStringLiteral("x"), -1); }), RuntimeError::SubscriptOutOfRange);
+    EXPECT_EQ(modeltest::ErrorOf([&] { GetFieldValue(find("Login"), kQuoteServiceRows); }), RuntimeError::SubscriptOutOfRange);
 
     SetFieldValue(find("HighVolumeLimit"), qint32(123456), 4);
     EXPECT_EQ(g_Portfolio[4].HighVolumeLimit, 123456);

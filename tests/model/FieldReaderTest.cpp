@@ -8,15 +8,7 @@
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using modeltest::ErrorOf;
 
 struct FieldsCase {
     const char* what;

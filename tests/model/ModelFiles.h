@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "model/Global.h"
+#include "model/RuntimeError.h"
 #include "model/Update.h"
 #include "support/TestEnv.h"
 
@@ -21,6 +23,17 @@ inline QString WriteTempFile(const QString& name, const QByteArray& bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) ADD_FAILURE() << "cannot write " << qPrintable(path);
     return path;
+}
+
+// The number of the error the call raises (0 when it raises none).
+inline int ErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
 }
 
 // A test case that starts from the program's start-up values.

@@ -8,6 +8,7 @@
 
 namespace {
 
+using modeltest::ErrorOf;
 using modeltest::WriteTempFile;
 
 // One definition of 39 fields on six lines. Keys are "<tag>K", offsets the
@@ -175,16 +176,6 @@ TEST_F(ServerDefinitions, ALoginChangeReachesDefinitionsOnTheNextLoad)
     g_OptionQuoteServers.Clear();
     Load(file);
     EXPECT_EQ(g_StockQuoteServers.Item(1)->Password, "changed");
-}
-
-int ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 TEST(QServers, KeyedWithoutCaseAndPassingErrorsToTheCaller)
