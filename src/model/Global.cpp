@@ -39,6 +39,9 @@ qint16 g_iFormatStyle = 0;
 qint16 g_bPageOnAlarms = 0;
 qint16 g_iAlarmMode = 0;
 
+std::array<QString, kPageBufferSlots> g_sPageBuffer;
+qint16 g_iPageCount = 0;
+
 bool g_bPageEmailHeaders = false;
 bool g_bGetNews = false;
 bool g_bPageNews = false;
@@ -60,6 +63,8 @@ void RestoreGlobalStartupValues()
 {
     g_Portfolio.fill(PortfolioEntry{});
     g_bDocumentModified = 0;
+    g_sPageBuffer.fill(QString());
+    g_iPageCount = 0;
     g_Modems.fill(ModemProfile{});
     g_Modems[0] = {QStringLiteral("Stored Profile"), QStringLiteral("ATZ"), QStringLiteral("ATZ")};
     g_Modems[1] = {QStringLiteral("Factory Settings"), QStringLiteral("AT&F"), QStringLiteral("AT&F")};

@@ -15,6 +15,7 @@ constexpr int kPortfolioSlots = 51;       // indices 0 to 50
 constexpr int kMaxPortfolioEntries = 50;  // slot 50 is never used
 constexpr int kModemRows = 21;            // indices 0 to 20
 constexpr int kPagerUserNameLength = 25;  // g_sPagerUserName is always this long
+constexpr int kPageBufferSlots = 51;      // page positions 1 to 50
 
 // ---- document and portfolio
 extern std::array<PortfolioEntry, kPortfolioSlots> g_Portfolio;
@@ -64,6 +65,10 @@ extern bool g_bGetNews;
 extern bool g_bPageNews;
 extern qint16 g_iMaxNews;
 extern qint16 g_iNewsDays;
+
+// ---- pages waiting to be sent (run-time state, not in the document)
+extern std::array<QString, kPageBufferSlots> g_sPageBuffer;  // positions 1 to g_iPageCount
+extern qint16 g_iPageCount;
 
 // ---- modem table and line settings
 extern std::array<ModemProfile, kModemRows> g_Modems;
