@@ -45,9 +45,14 @@ void SetNowFunction(std::function<QDateTime()> now)
     nowFunction() = std::move(now);
 }
 
+QDateTime CurrentDateTime()
+{
+    return nowFunction() ? nowFunction()() : QDateTime::currentDateTime();
+}
+
 QString NowText()
 {
-    return DateTimeText(nowFunction() ? nowFunction()() : QDateTime::currentDateTime());
+    return DateTimeText(CurrentDateTime());
 }
 
 void AddStatusLine(const QString& message)

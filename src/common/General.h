@@ -28,6 +28,8 @@ QString DateTimeText(const QDateTime& when);
 QString NowText();
 // Tests fix the clock through this; an empty function restores the real one.
 void SetNowFunction(std::function<QDateTime()> now);
+// The current local date and time, from the clock SetNowFunction fixed (if any).
+QDateTime CurrentDateTime();
 
 // ---- general services
 // Hands an http, https or mailto address to the user's browser or mail program.
