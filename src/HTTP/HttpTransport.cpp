@@ -1,0 +1,524 @@
+#include "HTTP/HttpTransport.h"
+
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QRegularExpression>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A request target never carries blanks, control characters or bytes above
+// 127: they are percent-encoded, so a URL cannot add lines to the request.
+QByteArray encodeTarget(const QString& path)
+{
+    const QByteArray utf8 = path.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    static const char hex[] = "0123456789ABCDEF";
+    for (char ch : utf8) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b > 0x20 && b < 0x7F) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    return out;
+}
+
+// Host names as a URL may write them: letters, digits, '-', '.', '_' and
+// letters of other scripts (sent in their ASCII form).
+bool plausibleHost(const QString& host)
+{
+    if (host.isEmpty()) return false;
+    for (QChar c : host) {
+        if (c.unicode() > 127) {
+            if (!c.isLetterOrNumber() && !c.isMark()) return false;
+        } else if (!(c.isLetterOrNumber() || c == '-' || c == '.' || c == '_')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Index of the first "\r\n\r\n" or "\n\n" (the end of a header), its length in sep.
+int headerEnd(const QByteArray& in, int& sep)
+{
+    const int crlf = in.indexOf("\r\n\r\n");
+    const int lf = in.indexOf("\n\n");
+    if (crlf >= 0 && (lf < 0 || crlf <= lf)) {
+        sep = 4;
+        return crlf;
+    }
+    if (lf >= 0) {
+        // "\r\n\n" also ends a header: the CR belongs to the last line.
+        sep = 2;
+        return lf;
+    }
+    return -1;
+}
+} // namespace
+
+HttpTransport::HttpTransport(QObject* parent) : QObject(parent) {}
+
+HttpTransport::~HttpTransport()
+{
+    Close();
+}
+
+int HttpTransport::ErrorCodeOf(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionRefusedError:
+        return 61;
+    case QAbstractSocket::RemoteHostClosedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+        return 54;
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::ProxyNotFoundError:
+        return 1001;
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+        return 60;
+    case QAbstractSocket::NetworkError:
+        return 51;
+    case QAbstractSocket::SocketAccessError:
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        return 13;
+    case QAbstractSocket::SocketResourceError:
+        return 55;
+    case QAbstractSocket::DatagramTooLargeError:
+        return 40;
+    case QAbstractSocket::AddressInUseError:
+        return 48;
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return 49;
+    case QAbstractSocket::UnsupportedSocketOperationError:
+        return 45;
+    case QAbstractSocket::UnfinishedSocketOperationError:
+        return 37;
+    case QAbstractSocket::TemporaryError:
+        return 35;
+    case QAbstractSocket::OperationError:
+        return 22;
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+    case QAbstractSocket::ProxyProtocolError:
+        return 53;
+    case QAbstractSocket::UnknownSocketError:
+        break;
+    }
+    return 0;
+}
+
+void HttpTransport::setURL(const QString& url)
+{
+    m_url = url;
+    m_scheme.clear();
+    m_hostName.clear();
+    m_hostAddress.clear();
+    m_remotePath.clear();
+    m_urlPort = 0;
+    m_urlValid = false;
+    m_userName.clear();
+    m_password.clear();
+
+    const QString s = url.trimmed();
+    const int sep = s.indexOf(QLatin1String("://"));
+    QString rest = sep > 0 ? s.mid(sep + 3) : s;
+    int end = rest.size();
+    for (const char c : {'/', '?', '#'}) {
+        const int i = rest.indexOf(QLatin1Char(c));
+        if (i >= 0 && i < end) end = i;
+    }
+    QString authority = rest.left(end);
+    QString tail = rest.mid(end);
+    const int hash = tail.indexOf('#');
+    if (hash >= 0) tail.truncate(hash);
+
+    // user name and password written in front of the host
+    const int at = authority.lastIndexOf('@');
+    if (at >= 0) {
+        const QString userInfo = authority.left(at);
+        authority = authority.mid(at + 1);
+        const int colon = userInfo.indexOf(':');
+        m_userName = QUrl::fromPercentEncoding(userInfo.left(colon < 0 ? userInfo.size() : colon).toUtf8());
+        if (colon >= 0) m_password = QUrl::fromPercentEncoding(userInfo.mid(colon + 1).toUtf8());
+    }
+
+    if (sep <= 0) {
+        // Not an address the transport can use; the text stands as the path.
+        m_remotePath = authority + tail;
+        return;
+    }
+    m_scheme = s.left(sep).toLower();
+
+    QString host = authority;
+    QString port;
+    if (host.startsWith('[')) {
+        const int close = host.indexOf(']');
+        if (close < 0) return;
+        port = host.mid(close + 1);
+        host = host.mid(1, close - 1);
+        if (!port.isEmpty() && !port.startsWith(':')) return;
+        port = port.mid(1);
+        if (QHostAddress(host).protocol() != QAbstractSocket::IPv6Protocol) return;
+    } else {
+        const int colon = host.indexOf(':');
+        if (colon >= 0) {
+            port = host.mid(colon + 1);
+            host = host.left(colon);
+        }
+        if (!plausibleHost(host)) {
+            m_remotePath = tail.isEmpty() ? QStringLiteral("/") : tail;
+            return;
+        }
+    }
+    m_hostName = host;
+    const QHostAddress address(host);
+    if (!address.isNull()) m_hostAddress = address.toString();
+    m_remotePath = tail.isEmpty() ? QStringLiteral("/") : (tail.startsWith('?') ? "/" + tail : tail);
+
+    if (!port.isEmpty()) {
+        bool ok = false;
+        const int p = port.toInt(&ok);
+        if (!ok || p < 1 || p > 65535) return;
+        m_urlPort = p;
+    }
+    m_urlValid = true;
+}
+
+void HttpTransport::setHeaderText(const QString& v)
+{
+    m_headerText = v;
+    m_requestHeader = v;
+}
+
+bool HttpTransport::usable() const
+{
+    if (!m_urlValid) return false;
+    if (m_scheme != QLatin1String("http") && m_scheme != QLatin1String("https")) return false;
+    if (m_scheme == QLatin1String("https") && !QSslSocket::supportsSsl()) return false;
+    const bool proxy = !m_proxyAddress.isEmpty() || !m_proxyServerName.isEmpty();
+    if ((proxy || m_urlPort == 0) && (m_port < 1 || m_port > 65535)) return false;
+    return true;
+}
+
+int HttpTransport::Connect()
+{
+    Close();
+    m_answer = Answer::None;
+    m_closedReported = false;
+    m_in.clear();
+    m_bodyBytes.clear();
+    m_headerDone = false;
+    m_framing = Framing::UntilClose;
+    m_remaining = 0;
+    m_chunkState = ChunkState::Size;
+    if (!usable()) return 0;
+
+    const bool tls = m_scheme == QLatin1String("https");
+    const QString proxyHost = !m_proxyAddress.isEmpty() ? m_proxyAddress : m_proxyServerName;
+    m_viaProxy = !proxyHost.isEmpty();
+    const int serverPort = m_urlPort ? m_urlPort : (tls ? 443 : m_port);
+
+    QTcpSocket* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
+    m_socket = socket;
+    connect(socket, &QAbstractSocket::readyRead, this, &HttpTransport::onReadyRead);
+    connect(socket, &QAbstractSocket::disconnected, this, &HttpTransport::onDisconnected);
+    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpTransport::onError);
+    connect(socket, &QAbstractSocket::stateChanged, this,
+            [this](QAbstractSocket::SocketState s) { Q_EMIT StateChange(static_cast<int>(s)); });
+    connect(socket, &QIODevice::bytesWritten, this, [this](qint64) { Q_EMIT PacketSent(); });
+
+    if (tls) {
+        auto* ssl = static_cast<QSslSocket*>(socket);
+        connect(ssl, &QSslSocket::encrypted, this, &HttpTransport::onConnected);
+        // Through a proxy, TLS goes in a CONNECT tunnel to the server.
+        ssl->setProxy(m_viaProxy ? QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost, static_cast<quint16>(m_port))
+                                 : QNetworkProxy(QNetworkProxy::NoProxy));
+        ssl->connectToHostEncrypted(m_hostName, static_cast<quint16>(serverPort));
+    } else {
+        connect(socket, &QAbstractSocket::connected, this, &HttpTransport::onConnected);
+        socket->setProxy(QNetworkProxy::NoProxy);
+        if (m_viaProxy) socket->connectToHost(proxyHost, static_cast<quint16>(m_port));
+        else socket->connectToHost(m_hostName, static_cast<quint16>(serverPort));
+    }
+    return 1;
+}
+
+void HttpTransport::Close()
+{
+    if (QTcpSocket* s = m_socket) {
+        m_socket = nullptr;
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+    }
+}
+
+QByteArray HttpTransport::hostField() const
+{
+    QByteArray host = m_hostAddress.contains(':') ? "[" + m_hostAddress.toLatin1() + "]" : QUrl::toAce(m_hostName);
+    if (m_urlPort) host += ":" + QByteArray::number(m_urlPort);
+    return host;
+}
+
+QByteArray HttpTransport::requestTarget() const
+{
+    const QByteArray path = encodeTarget(m_remotePath);
+    if (m_viaProxy && m_scheme == QLatin1String("http")) return "http://" + hostField() + path;
+    return path;
+}
+
+void HttpTransport::send(const char* method)
+{
+    if (!m_socket) return;
+    m_head = qstrcmp(method, "HEAD") == 0;
+    QByteArray req;
+    req += method;
+    req += ' ';
+    req += requestTarget();
+    req += " HTTP/1.1\r\nHost: ";
+    req += hostField();
+    req += "\r\nUser-Agent: Weblane/1.00\r\nAccept: */*\r\n";
+    if (!m_userName.isEmpty())
+        req += "Authorization: Basic " + (m_userName + ":" + m_password).toUtf8().toBase64() + "\r\n";
+    // Extra lines from the header text, each ended by CR LF; empty lines are
+    // dropped so that they cannot end the header early.
+    const QStringList extra = m_requestHeader.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    for (const QString& line : extra) req += line.toLatin1() + "\r\n";
+    m_requestHeader.clear();
+    req += "Connection: close\r\n\r\n";
+    m_socket->write(req);
+}
+
+void HttpTransport::onConnected()
+{
+    Q_EMIT Connected();
+}
+
+void HttpTransport::onReadyRead()
+{
+    if (!m_socket) return;
+    const QByteArray data = m_socket->readAll();
+    if (data.isEmpty()) return;
+    Q_EMIT DataArrival(QString::fromLatin1(data), data.size());
+    if (m_closedReported || m_answer == Answer::Complete) return;
+    m_in += data;
+    if (parse()) {
+        finishAnswer();
+        finishConnection();
+    } else if (m_answer == Answer::Partial) {
+        // an answer that cannot be read any further
+        finishConnection();
+    }
+}
+
+bool HttpTransport::parseHeader()
+{
+    for (;;) {
+        int sep = 0;
+        const int end = headerEnd(m_in, sep);
+        if (end < 0) return false;
+        const QByteArray block = m_in.left(end);
+        m_in.remove(0, end + sep);
+        QList<QByteArray> lines = block.split('\n');
+        for (QByteArray& l : lines)
+            if (l.endsWith('\r')) l.chop(1);
+        // Blank lines in front of the status line are skipped.
+        while (!lines.isEmpty() && lines.first().isEmpty()) lines.removeFirst();
+        if (lines.isEmpty()) continue;
+        const QList<QByteArray> words = lines.first().split(' ');
+        const QByteArray code = words.size() > 1 ? words.at(1) : QByteArray();
+        // An interim answer (100 Continue) is followed by the real one.
+        if (code.size() == 3 && code.startsWith('1') && code != "101") continue;
+
+        QString text;
+        qint64 length = -1;
+        bool chunked = false;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QByteArray& l = lines.at(i);
+            text += QString::fromLatin1(l) + "\r\n";
+            if (i == 0) continue;
+            const int colon = l.indexOf(':');
+            if (colon <= 0) continue;
+            const QByteArray name = l.left(colon).trimmed().toLower();
+            const QByteArray value = l.mid(colon + 1).trimmed();
+            if (name == "transfer-encoding" && value.toLower().contains("chunked")) chunked = true;
+            if (name == "content-length" && length < 0) {
+                bool ok = false;
+                const qint64 n = value.toLongLong(&ok);
+                if (ok && n >= 0) length = n;
+            }
+        }
+        m_headerText = text;
+        m_requestHeader.clear();
+        m_body.clear();
+        m_headerDone = true;
+        if (m_head || code == "204" || code == "304") {
+            m_framing = Framing::None;
+        } else if (chunked) {
+            m_framing = Framing::Chunked;
+            m_chunkState = ChunkState::Size;
+        } else if (length >= 0) {
+            m_framing = Framing::Length;
+            m_remaining = length;
+        } else {
+            m_framing = Framing::UntilClose;
+        }
+        return true;
+    }
+}
+
+bool HttpTransport::decodeChunks()
+{
+    for (;;) {
+        switch (m_chunkState) {
+        case ChunkState::Size: {
+            const int nl = m_in.indexOf('\n');
+            if (nl < 0) return false;
+            QByteArray line = m_in.left(nl).trimmed();
+            m_in.remove(0, nl + 1);
+            const int semi = line.indexOf(';');
+            if (semi >= 0) line.truncate(semi);
+            line = line.trimmed();
+            qint64 size = 0;
+            bool any = false;
+            for (char c : line) {
+                const int h = hexValue(c);
+                if (h < 0 || size > (Q_INT64_C(1) << 40)) {
+                    m_answer = Answer::Partial;
+                    return false;
+                }
+                size = size * 16 + h;
+                any = true;
+            }
+            if (!any) {
+                m_answer = Answer::Partial;
+                return false;
+            }
+            if (size == 0) {
+                m_chunkState = ChunkState::Trailer;
+            } else {
+                m_remaining = size;
+                m_chunkState = ChunkState::Data;
+            }
+            break;
+        }
+        case ChunkState::Data: {
+            const qint64 take = qMin<qint64>(m_remaining, m_in.size());
+            m_bodyBytes += m_in.left(take);
+            m_in.remove(0, take);
+            m_remaining -= take;
+            if (m_remaining > 0) return false;
+            m_chunkState = ChunkState::DataEnd;
+            break;
+        }
+        case ChunkState::DataEnd: {
+            const int nl = m_in.indexOf('\n');
+            if (nl < 0) return false;
+            m_in.remove(0, nl + 1);
+            m_chunkState = ChunkState::Size;
+            break;
+        }
+        case ChunkState::Trailer: {
+            const int nl = m_in.indexOf('\n');
+            if (nl < 0) return false;
+            const QByteArray line = m_in.left(nl).trimmed();
+            m_in.remove(0, nl + 1);
+            if (line.isEmpty()) {
+                m_chunkState = ChunkState::Done;
+                return true;
+            }
+            break;
+        }
+        case ChunkState::Done:
+            return true;
+        }
+    }
+}
+
+bool HttpTransport::parse()
+{
+    if (!m_headerDone && !parseHeader()) return false;
+    switch (m_framing) {
+    case Framing::None:
+        return true;
+    case Framing::Length: {
+        const qint64 take = qMin<qint64>(m_remaining, m_in.size());
+        m_bodyBytes += m_in.left(take);
+        m_in.remove(0, take);
+        m_remaining -= take;
+        if (m_remaining == 0) m_in.clear(); // anything beyond the length is not the answer's
+        return m_remaining == 0;
+    }
+    case Framing::Chunked:
+        return decodeChunks();
+    case Framing::UntilClose:
+        m_bodyBytes += m_in;
+        m_in.clear();
+        return false;
+    }
+    return false;
+}
+
+void HttpTransport::finishAnswer()
+{
+    m_answer = Answer::Complete;
+    m_body = QString::fromLatin1(m_bodyBytes);
+    Q_EMIT FileClosed();
+}
+
+void HttpTransport::finishConnection()
+{
+    if (m_closedReported) return;
+    m_closedReported = true;
+    Close();
+    Q_EMIT SocketClosed();
+    Q_EMIT ConnectionClosed();
+}
+
+void HttpTransport::onDisconnected()
+{
+    if (m_closedReported) return;
+    if (m_socket && m_socket->bytesAvailable() > 0) {
+        onReadyRead();
+        if (m_closedReported) return;
+    }
+    if (m_answer != Answer::Complete) {
+        if (m_headerDone && m_framing == Framing::UntilClose && m_answer != Answer::Partial) {
+            finishAnswer();
+        } else {
+            // The server went before the whole answer was there.
+            m_answer = (m_headerDone || !m_in.isEmpty()) ? Answer::Partial : Answer::None;
+            if (m_headerDone) m_body = QString::fromLatin1(m_bodyBytes);
+        }
+    }
+    finishConnection();
+}
+
+void HttpTransport::onError(QAbstractSocket::SocketError error)
+{
+    // A close by the server is judged by what had arrived (onDisconnected).
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        if (m_socket && m_socket->state() == QAbstractSocket::UnconnectedState) onDisconnected();
+        return;
+    }
+    if (m_closedReported) return;
+    Close(); // no close event follows an error
+    Q_EMIT Error(ErrorCodeOf(error));
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The HTTP transport under CHTTP: one connection per request on a TCP (or TLS)
+// socket, driven as a small control with properties, methods and events:
+// set the URL, Connect, send a GET or HEAD request once Connected, and the
+// answer arrives as DataArrival events until SocketClosed. Afterwards
+// HeaderText holds the response header exactly as received (status line
+// first, each field on its own line ended by CR LF) and Body the body, one
+// byte per character.
+//
+// It speaks HTTP/1.1 with "Connection: close", follows no redirection and
+// keeps no cookies: the engine above decides both. A proxy is used exactly
+// when a proxy address or proxy server name is set: plain requests go to it in
+// absolute form, TLS requests through a CONNECT tunnel. Socket errors are
+// reported with the socket error numbers of the traffic window's table.
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTcpSocket;
+
+class HttpTransport : public QObject {
+    Q_OBJECT
+public:
+    // How far the answer to the last request came.
+    enum class Answer { None, Partial, Complete };
+
+    explicit HttpTransport(QObject* parent = nullptr);
+    ~HttpTransport() override;
+
+    // ---- properties
+    void setURL(const QString& url);
+    QString URL() const { return m_url; }
+    QString HostAddress() const { return m_hostAddress; }
+    QString HostName() const { return m_hostName; }
+    QString RemotePath() const { return m_remotePath; }
+    void setUserName(const QString& v) { m_userName = v; }
+    QString UserName() const { return m_userName; }
+    void setPassword(const QString& v) { m_password = v; }
+    QString Password() const { return m_password; }
+    // The port connected to: the proxy's when a proxy is set, else the
+    // server's when the URL names none.
+    void setPort(int v) { m_port = v; }
+    int Port() const { return m_port; }
+    void setProxyAddress(const QString& v) { m_proxyAddress = v; }
+    QString ProxyAddress() const { return m_proxyAddress; }
+    void setProxyServerName(const QString& v) { m_proxyServerName = v; }
+    QString ProxyServerName() const { return m_proxyServerName; }
+    // Before a send: extra request header lines (sent with the next request
+    // only); after an answer: the response header.
+    void setHeaderText(const QString& v);
+    QString HeaderText() const { return m_headerText; }
+    QString Body() const { return m_body; }
+    void setEcho(bool v) { m_echo = v; }
+    bool Echo() const { return m_echo; }
+
+    // ---- methods
+    // Starts connecting to the URL's server (or the proxy). Returns 0 when the
+    // URL is empty or unusable, 1 when connecting has begun.
+    int Connect();
+    // Ends any connection; no event follows from it.
+    void Close();
+    void SendHeadRequest() { send("HEAD"); }
+    void SendGetRequest() { send("GET"); }
+
+    Answer answer() const { return m_answer; }
+
+    // The socket error number reported for a socket failure.
+    static int ErrorCodeOf(QAbstractSocket::SocketError error);
+
+Q_SIGNALS:
+    void Connected();
+    void Error(int code);
+    void SocketClosed();
+    void ConnectionClosed();
+    void FileClosed();
+    void DataArrival(const QString& data, int length);
+    void PacketSent();
+    void StateChange(int state);
+
+private:
+    enum class Framing { Length, Chunked, UntilClose, None };
+    enum class ChunkState { Size, Data, DataEnd, Trailer, Done };
+
+    void send(const char* method);
+    void onConnected();
+    void onReadyRead();
+    void onDisconnected();
+    void onError(QAbstractSocket::SocketError error);
+    // Consumes what has arrived; true when the answer is complete.
+    bool parse();
+    bool parseHeader();
+    bool decodeChunks();
+    void finishAnswer();
+    void finishConnection();
+    bool usable() const;
+    QByteArray requestTarget() const;
+    QByteArray hostField() const;
+
+    // URL parts
+    QString m_url;
+    QString m_scheme;
+    QString m_hostName;
+    QString m_hostAddress;
+    QString m_remotePath;
+    int m_urlPort = 0; // 0: not written in the URL
+    bool m_urlValid = false;
+    QString m_userName;
+    QString m_password;
+    int m_port = 80;
+    QString m_proxyAddress;
+    QString m_proxyServerName;
+    bool m_echo = false;
+
+    QString m_headerText;
+    QString m_requestHeader; // extra lines for the next request
+    QString m_body;
+
+    // the current request
+    QPointer<QTcpSocket> m_socket;
+    bool m_viaProxy = false;
+    bool m_head = false;
+    bool m_closedReported = false;
+    Answer m_answer = Answer::None;
+    QByteArray m_in;       // received, not yet consumed
+    bool m_headerDone = false;
+    Framing m_framing = Framing::UntilClose;
+    qint64 m_remaining = 0; // body bytes still expected (Length) or of the current chunk
+    ChunkState m_chunkState = ChunkState::Size;
+    QByteArray m_bodyBytes;
+};

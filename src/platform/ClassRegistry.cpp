@@ -1,0 +1,189 @@
+#include "platform/ClassRegistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLibrary>
+#include <QRegularExpression>
+#include <dlfcn.h>
+
+#include "platform/SettingsStore.h"
+
+namespace com {
+
+namespace {
+// The store's application name for the class records.
+const QString kClasses = QStringLiteral("Classes");
+
+// Libraries stay loaded for the life of the process: their objects, Qt meta
+// objects and static data may be referenced long after the last object goes.
+QHash<QString, QLibrary*>& loaded()
+{
+    static QHash<QString, QLibrary*> libs;
+    return libs;
+}
+
+QLibrary* loadLibrary(const QString& path, QString* error)
+{
+    const QString key = QFileInfo(path).absoluteFilePath();
+    if (QLibrary* lib = loaded().value(key)) return lib;
+    auto* lib = new QLibrary(key);
+    if (!lib->load()) {
+        if (error) *error = lib->errorString();
+        delete lib;
+        return nullptr;
+    }
+    loaded().insert(key, lib);
+    return lib;
+}
+
+QFunctionPointer entry(const QString& path, const char* name, QString* error)
+{
+    QLibrary* lib = loadLibrary(path, error);
+    if (!lib) return nullptr;
+    QFunctionPointer f = lib->resolve(name);
+    if (!f && error) *error = QStringLiteral("%1 has no entry point %2").arg(path, QLatin1String(name));
+    return f;
+}
+
+QString normalisedClsid(const QString& clsid)
+{
+    return clsid.trimmed().toUpper();
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error) *error = text;
+}
+} // namespace
+
+bool RegisterClassEntry(const ClassEntry& entry, const QString& libraryPath)
+{
+    if (entry.progId.isEmpty() || entry.clsid.isEmpty()) return false;
+    const QString clsid = normalisedClsid(entry.clsid);
+    SaveSetting(kClasses, entry.progId, QStringLiteral("CLSID"), clsid);
+    SaveSetting(kClasses, clsid, QStringLiteral("ProgID"), entry.progId);
+    SaveSetting(kClasses, clsid, QStringLiteral("Class"), entry.className);
+    SaveSetting(kClasses, clsid, QStringLiteral("Description"), entry.description);
+    SaveSetting(kClasses, clsid, QStringLiteral("InprocServer"), QFileInfo(libraryPath).absoluteFilePath());
+    return true;
+}
+
+void UnregisterClassEntry(const QString& progId)
+{
+    const QString clsid = ClsidFromProgId(progId);
+    if (!clsid.isEmpty()) DeleteSetting(kClasses, clsid);
+    DeleteSetting(kClasses, progId);
+}
+
+QString ClsidFromProgId(const QString& progId)
+{
+    if (progId.isEmpty()) return QString();
+    return GetSetting(kClasses, progId, QStringLiteral("CLSID"));
+}
+
+QString ProgIdFromClsid(const QString& clsid)
+{
+    if (clsid.isEmpty()) return QString();
+    return GetSetting(kClasses, normalisedClsid(clsid), QStringLiteral("ProgID"));
+}
+
+QString ServerOfClass(const QString& clsid)
+{
+    if (clsid.isEmpty()) return QString();
+    return GetSetting(kClasses, normalisedClsid(clsid), QStringLiteral("InprocServer"));
+}
+
+QStringList LibrarySearchFolders()
+{
+    QStringList folders;
+#ifdef QUORVANE_LIBRARY_DIR
+    folders << QStringLiteral(QUORVANE_LIBRARY_DIR);
+#endif
+    if (QCoreApplication::instance()) folders << QCoreApplication::applicationDirPath();
+    // The folder of this runtime: the libraries are installed beside it.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&LibrarySearchFolders), &info) && info.dli_fname)
+        folders << QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    folders.removeDuplicates();
+    return folders;
+}
+
+QString LibraryFileForProgId(const QString& progId)
+{
+    // Only a plain name chooses a file: "Weblane.CHTTP" -> libweblane.so.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    const QString library = progId.section('.', 0, 0);
+    if (!plain.match(library).hasMatch()) return QString();
+    const QString file = QStringLiteral("lib%1.so").arg(library.toLower());
+    for (const QString& folder : LibrarySearchFolders()) {
+        const QFileInfo fi(QDir(folder).filePath(file));
+        if (fi.isFile()) return fi.absoluteFilePath();
+    }
+    return QString();
+}
+
+HRESULT RegisterServer(const QString& libraryPath, QString* error)
+{
+    auto fn = reinterpret_cast<DllRegisterServerFn>(entry(libraryPath, "DllRegisterServer", error));
+    if (!fn) return E_FAIL;
+    return fn();
+}
+
+HRESULT UnregisterServer(const QString& libraryPath, QString* error)
+{
+    auto fn = reinterpret_cast<DllUnregisterServerFn>(entry(libraryPath, "DllUnregisterServer", error));
+    if (!fn) return E_FAIL;
+    return fn();
+}
+
+HRESULT CanUnloadServer(const QString& libraryPath)
+{
+    auto fn = reinterpret_cast<DllCanUnloadNowFn>(entry(libraryPath, "DllCanUnloadNow", nullptr));
+    if (!fn) return S_FALSE;
+    return fn();
+}
+
+void* CreateObjectByProgId(const QString& progId, const char* iid, QString* error)
+{
+    QString clsid = ClsidFromProgId(progId);
+    QString server = ServerOfClass(clsid);
+    if (clsid.isEmpty() || server.isEmpty() || !QFileInfo(server).isFile()) {
+        // Not registered (or the registered file has gone): register the
+        // library that the program identifier names, then look again.
+        const QString library = LibraryFileForProgId(progId);
+        if (library.isEmpty()) {
+            setError(error, QStringLiteral("Class not registered: %1").arg(progId));
+            return nullptr;
+        }
+        QString why;
+        if (!Succeeded(RegisterServer(library, &why))) {
+            setError(error, QStringLiteral("Cannot register %1: %2").arg(library, why));
+            return nullptr;
+        }
+        clsid = ClsidFromProgId(progId);
+        server = ServerOfClass(clsid);
+        if (clsid.isEmpty() || server.isEmpty()) {
+            setError(error, QStringLiteral("Class not registered: %1").arg(progId));
+            return nullptr;
+        }
+    }
+    QString why;
+    auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(entry(server, "DllGetClassObject", &why));
+    if (!getClassObject) {
+        setError(error, QStringLiteral("Cannot load %1: %2").arg(server, why));
+        return nullptr;
+    }
+    void* factory = nullptr;
+    const QByteArray id = clsid.toLatin1();
+    if (!Succeeded(getClassObject(id.constData(), IID_IClassFactory, &factory)) || !factory) {
+        setError(error, QStringLiteral("Class not available: %1").arg(progId));
+        return nullptr;
+    }
+    void* object = static_cast<ClassFactory*>(factory)->CreateInstance(iid);
+    if (!object) setError(error, QStringLiteral("%1 does not support the interface %2").arg(progId, QLatin1String(iid)));
+    return object;
+}
+
+} // namespace com

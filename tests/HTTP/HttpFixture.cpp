@@ -1,0 +1,100 @@
+#include "HttpFixture.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <memory>
+
+namespace httptest {
+
+namespace {
+std::unique_ptr<testenv::LocalHttpServer>& serverSlot()
+{
+    static std::unique_ptr<testenv::LocalHttpServer> server;
+    return server;
+}
+
+// Stops the server once every test has run, while the application still exists.
+class ServerEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { serverSlot().reset(); }
+};
+::testing::Environment* const g_serverEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+} // namespace
+
+testenv::LocalHttpServer& Server()
+{
+    if (!serverSlot()) serverSlot() = std::make_unique<testenv::LocalHttpServer>();
+    return *serverSlot();
+}
+
+QJsonObject Route(const QString& status, const QStringList& headers, const QString& body, const QJsonObject& extra)
+{
+    QJsonObject r = extra;
+    r.insert(QStringLiteral("status"), status);
+    r.insert(QStringLiteral("headers"), QJsonArray::fromStringList(headers));
+    r.insert(QStringLiteral("body"), body);
+    return r;
+}
+
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+static QWidget* trafficWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QLatin1String("HTTP Data")) return w;
+    return nullptr;
+}
+
+bool TrafficWindowLoaded()
+{
+    return trafficWindow() != nullptr;
+}
+
+QString TrafficText()
+{
+    QWidget* w = trafficWindow();
+    if (!w) return QString();
+    auto* term = w->findChild<QPlainTextEdit*>(QStringLiteral("Term"));
+    return term ? term->toPlainText() : QString();
+}
+
+void HttpTest::SetUp()
+{
+    ASSERT_TRUE(Server().ok()) << "the local HTTP server did not start";
+    ASSERT_TRUE(Server().reset());
+    QString why;
+    http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+    ASSERT_TRUE(http) << qPrintable(why);
+    http->OnHTTPError(nullptr, [this](const QString& m) { errors << m; });
+}
+
+void HttpTest::TearDown()
+{
+    http.reset();
+}
+
+void HttpTest::script(const QJsonObject& routes)
+{
+    ASSERT_TRUE(Server().script(routes));
+}
+
+QString HttpTest::get(const QString& path)
+{
+    QString u = url(path);
+    return http->GetURLData(u);
+}
+
+QString HttpTest::getUrl(QString& fullUrl)
+{
+    return http->GetURLData(fullUrl);
+}
+
+} // namespace httptest

@@ -1,0 +1,65 @@
+#pragma once
+// A local peer for the tests: a script of tests/peers started as a child
+// process that announces itself with "KEY value" lines on standard output
+// (at least "PORT <n>") and stops when its standard input closes.
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QProcess;
+
+namespace testenv {
+
+class PeerProcess {
+public:
+    // Runs "/usr/bin/python3 <tests/peers/script> args..." and waits (at most
+    // timeoutMs) for its PORT line.
+    PeerProcess(const QString& script, const QStringList& args = {}, int timeoutMs = 10000);
+    ~PeerProcess(); // closes its input, then ends it if it lingers
+
+    bool ok() const { return m_port > 0; }
+    quint16 port() const { return m_port; }
+    // A value the peer announced ("LOG" -> a file name).
+    QString value(const QString& key) const { return m_values.value(key); }
+    // What the peer wrote on standard error so far (for failure messages).
+    QString errors() const;
+
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+private:
+    std::unique_ptr<QProcess> m_proc;
+    quint16 m_port = 0;
+    QMap<QString, QString> m_values;
+};
+
+// The scriptable HTTP server of tests/peers/http_server.py (see there for
+// the routes it understands).
+class LocalHttpServer {
+public:
+    LocalHttpServer();
+
+    bool ok() const { return m_peer.ok(); }
+    quint16 port() const { return m_peer.port(); }
+    // "http://127.0.0.1:<port>" followed by path.
+    QString url(const QString& path) const;
+    // Adds or replaces routes: {"/path": {"status": ..., "headers": [...], "body": ...}}.
+    bool script(const QJsonObject& routes);
+    // Forgets every route and the request log.
+    bool reset();
+    // The requests seen since the last reset, oldest first: objects with
+    // method, target, version, request_line and headers ([name, value] pairs).
+    QJsonArray log();
+    // The value of one header of a logged request (first match, any case).
+    static QString header(const QJsonObject& request, const QString& name);
+
+private:
+    QByteArray control(const QByteArray& method, const QByteArray& path, const QByteArray& body);
+    PeerProcess m_peer;
+};
+
+} // namespace testenv
