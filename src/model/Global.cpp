@@ -41,6 +41,15 @@ qint16 g_iAlarmMode = 0;
 
 std::array<QString, kPageBufferSlots> g_sPageBuffer;
 qint16 g_iPageCount = 0;
+qint16 g_iPagingState = 0;
+
+std::array<MailMessage, kMailRows> g_MailMessages;
+qint16 g_iMailCount = 0;
+bool g_bMailWaiting = false;
+
+bool g_bCancelRequested = false;
+bool g_bGetMail = false;
+bool g_bShowStatus = false;
 
 bool g_bPageEmailHeaders = false;
 bool g_bGetNews = false;
@@ -65,6 +74,11 @@ void RestoreGlobalStartupValues()
     g_bDocumentModified = 0;
     g_sPageBuffer.fill(QString());
     g_iPageCount = 0;
+    g_iPagingState = 0;
+    g_MailMessages.fill(MailMessage{});
+    g_iMailCount = 0;
+    g_bMailWaiting = false;
+    g_bCancelRequested = false;
     g_Modems.fill(ModemProfile{});
     g_Modems[0] = {QStringLiteral("Stored Profile"), QStringLiteral("ATZ"), QStringLiteral("ATZ")};
     g_Modems[1] = {QStringLiteral("Factory Settings"), QStringLiteral("AT&F"), QStringLiteral("AT&F")};

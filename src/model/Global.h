@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <array>
 
+#include "model/MailMessage.h"
 #include "model/ModemProfile.h"
 #include "model/PortfolioEntry.h"
 
@@ -16,6 +17,7 @@ constexpr int kMaxPortfolioEntries = 50;  // slot 50 is never used
 constexpr int kModemRows = 21;            // indices 0 to 20
 constexpr int kPagerUserNameLength = 25;  // g_sPagerUserName is always this long
 constexpr int kPageBufferSlots = 51;      // page positions 1 to 50
+constexpr int kMailRows = 101;            // mail rows 1 to 100; row 0 stays empty
 
 // ---- document and portfolio
 extern std::array<PortfolioEntry, kPortfolioSlots> g_Portfolio;
@@ -69,6 +71,18 @@ extern qint16 g_iNewsDays;
 // ---- pages waiting to be sent (run-time state, not in the document)
 extern std::array<QString, kPageBufferSlots> g_sPageBuffer;  // positions 1 to g_iPageCount
 extern qint16 g_iPageCount;
+extern qint16 g_iPagingState;             // result code of the last modem or paging step
+
+// ---- mail found by the last mailbox check (run-time state)
+extern std::array<MailMessage, kMailRows> g_MailMessages;
+extern qint16 g_iMailCount;               // messages on the server at the last check (may exceed 100)
+extern bool g_bMailWaiting;               // the last check found mail
+
+// ---- run-time switches
+extern bool g_bCancelRequested;           // the progress window's Cancel was pressed
+// Per-user preferences, read from the settings store at start-up (not restored below).
+extern bool g_bGetMail;                   // download mail
+extern bool g_bShowStatus;                // show the progress window during communication
 
 // ---- modem table and line settings
 extern std::array<ModemProfile, kModemRows> g_Modems;
