@@ -10,8 +10,9 @@ The script is a JSON object; every key is optional:
   "dials":  replies to successive dial commands, the last one repeating:
             "CONNECT 9600" (default; enters the paging centre), "BUSY", "NO DIALTONE",
             "NO CARRIER", "ERROR", "" (silent), or "FLOOD:<n>" (n characters of noise)
-  "id":     "prompt" (default: "ID=" as soon as the call connects), "after_cr"
-            (only after the caller's first CR) or "none"
+  "id":     "prompt" (default: "ID=" when the call connects, again after every CR),
+            "after_cr" (only after the caller's first CR) or "none"
+  "id_delay_ms": how long after CONNECT the first "ID=" of "prompt" comes (default 0)
   "logon":  "accept" (default: ESC "[p" after ESC "PG1" CR) or "none"
   "blocks": replies to successive blocks, the last one repeating: "ACK" (default),
             "NAK" or "" (silent). A block with a wrong checksum always gets NAK.
@@ -20,6 +21,7 @@ import json
 import os
 import select
 import sys
+import time
 import tty
 
 STX, ETX, EOT, ACK, NAK, CR, ESC = b"\x02", b"\x03", b"\x04", b"\x06", b"\x15", b"\r", b"\x1b"
@@ -41,6 +43,20 @@ class Modem:
         self.dial_count = 0
         self.block_count = 0
         self.tap = "idle"
+        self.later = []  # (due time, bytes) sent when due
+
+    def send_later(self, delay_ms, b):
+        self.later.append((time.monotonic() + delay_ms / 1000.0, b))
+
+    def next_due(self):
+        return min(t for t, _ in self.later) if self.later else None
+
+    def send_due(self):
+        now = time.monotonic()
+        due = [b for t, b in self.later if t <= now]
+        self.later = [(t, b) for t, b in self.later if t > now]
+        for b in due:
+            self.send(b)
 
     def send(self, b):
         os.write(self.fd, b)
@@ -93,7 +109,7 @@ class Modem:
             self.data = b""
             self.tap = "wait_cr"
             if self.script.get("id", "prompt") == "prompt":
-                self.send(b"ID=")
+                self.send_later(self.script.get("id_delay_ms", 0), b"ID=")
                 self.tap = "wait_logon"
         elif reply:
             self.send(b"\r\n" + reply.encode() + b"\r\n")
@@ -121,6 +137,7 @@ class Modem:
                     self.tap = "blocks"
             elif b == CR:
                 self.data = b""
+                self.send(b"ID=")
         elif self.tap == "blocks":
             self.block_bytes()
 
@@ -170,7 +187,10 @@ def main():
     modem = Modem(master, script, transcript)
     stdin = sys.stdin.fileno()
     while True:
-        ready, _, _ = select.select([master, stdin], [], [])
+        due = modem.next_due()
+        timeout = None if due is None else max(0.0, due - time.monotonic())
+        ready, _, _ = select.select([master, stdin], [], [], timeout)
+        modem.send_due()
         if stdin in ready:
             if not os.read(stdin, 1024):
                 break

@@ -1,0 +1,262 @@
+#include "update/COMM.h"
+
+#include <array>
+
+#include "common/Ansi.h"
+#include "common/AppendTerminal.h"
+#include "model/Global.h"
+#include "platform/MessageBox.h"
+#include "platform/SerialComm.h"
+#include "platform/Wait.h"
+#include "update/ProgressWindow.h"
+
+namespace {
+
+// The longest a wait sleeps between two looks at its deadline and the cancel flag
+// when no event wakes it.
+constexpr int kWaitSliceMs = 100;
+
+const QString kOverflowText = QStringLiteral("COMM input exceeded 5000 char");
+
+// Lets events run once. With nothing received yet it sleeps until an event
+// arrives (received bytes wake it), the deadline or the next slice; bytes already
+// collected must not wait for another event.
+void pumpUntil(SerialComm& port, qint64 deadlineMs)
+{
+    const qint64 left = port.inBufferCount() > 0 ? 0 : deadlineMs - MonotonicMs();
+    DoEventsWait(static_cast<int>(qBound<qint64>(qint64(0), left, qint64(kWaitSliceMs))));
+}
+
+// Reads every waiting character from the line.
+QString readWaiting(SerialComm& port)
+{
+    return ansi::Decode(port.input());
+}
+
+QString dialCommand(const QString& what)
+{
+    return QStringLiteral("AT") + (g_iDialType == 1 ? "DP" : "DT") + what + QChar(tap::CR);
+}
+
+} // namespace
+
+void SetCommStatus(const QString& text)
+{
+    ProgressWindow& w = StatusWindow();
+    if (!w.IsLoaded()) w.Load();
+    w.SetStatusText(text);
+}
+
+void ModemSend(SerialComm& port, const QString& text)
+{
+    port.output(ansi::Encode(text));
+    AppendTerminal("-->" + text);
+}
+
+void DelaySeconds(double seconds)
+{
+    const qint64 deadline = MonotonicMs() + ScaledMs(seconds);
+    WaitUntil(deadline, [] { return g_bCancelRequested; });
+}
+
+bool WaitForReply(SerialComm& port, const QString& expected, int timeoutSeconds, bool& found, QString& buffer)
+{
+    found = false;
+    AppendTerminal(QStringLiteral("<--:"));
+    if (buffer.contains(expected)) {
+        found = true;
+        return found;
+    }
+    qint64 deadline = MonotonicMs() + ScaledMs(timeoutSeconds);
+    for (;;) {
+        pumpUntil(port, deadline);
+        if (port.inBufferCount() > 0) {
+            deadline = MonotonicMs() + ScaledMs(timeoutSeconds);
+            const QString got = readWaiting(port);
+            buffer += got;
+            AppendTerminal(got);
+            if (buffer.contains(expected)) {
+                found = true;
+                break;
+            }
+            if (buffer.size() > kMaxModemReply) {
+                MsgBox(kOverflowText, vbOKOnly);
+                break;
+            }
+        }
+        if (MonotonicMs() >= deadline || g_bCancelRequested) break;
+    }
+    return found;
+}
+
+QString InitCommand(const QString& initString)
+{
+    static const std::array<const char*, 4> control = {" M0", " M1", " M2", " M3"};
+    static const std::array<const char*, 3> volume = {" L1", " L2", " L3"};
+    QString cmd = initString;
+    // A value outside the lists (from a damaged document) adds nothing.
+    if (g_iSpeakerControl >= 0 && g_iSpeakerControl < static_cast<int>(control.size()))
+        cmd += control[g_iSpeakerControl];
+    if (g_iSpeakerVolume >= 0 && g_iSpeakerVolume < static_cast<int>(volume.size())) cmd += volume[g_iSpeakerVolume];
+    return cmd;
+}
+
+void InitModem(SerialComm& port, const QString& initString)
+{
+    SetCommStatus("Initializing Modem...");
+    const QString cmd = InitCommand(initString);
+    try {
+        port.setDTREnable(true);
+        port.setPortOpen(true);
+
+        QString buffer;
+        bool found = false;
+        port.clearInBuffer();
+        ModemSend(port, QStringLiteral("AT") + QChar(tap::CR));
+        DelaySeconds(1);
+        buffer.clear();
+        WaitForReply(port, "OK", 10, found, buffer);  // only wakes the modem up
+
+        ModemSend(port, cmd + QChar(tap::CR));
+        DelaySeconds(1);
+        buffer.clear();
+        WaitForReply(port, "OK", 10, found, buffer);
+        if (found) g_iPagingState = kPageOK;
+        else g_iPagingState = g_bCancelRequested ? kPageCancelled : kPageNoInit;
+    } catch (const CommError& e) {
+        g_iPagingState = e.number() == kCommErrPortUnavailable ? kPagePortUnavailable : kPageNoInit;
+    }
+}
+
+void DialPagingService(SerialComm& port, const QString& number)
+{
+    g_iPagingState = kPageOK;
+    const QString cmd = dialCommand(number);
+    port.clearInBuffer();
+    SetCommStatus("Dialing " + number);
+    ModemSend(port, cmd);
+    QString buffer;
+    const qint64 deadline = MonotonicMs() + ScaledMs(60);
+    DelaySeconds(1);
+    for (;;) {
+        pumpUntil(port, deadline);
+        if (port.inBufferCount() > 0) {
+            buffer += readWaiting(port);
+            if (buffer.contains("CONNECT")) {
+                g_iPagingState = kPageOK;
+                break;
+            }
+            if (g_bCancelRequested) {
+                g_iPagingState = kPageCancelled;
+                break;
+            }
+            if (buffer.contains("BUSY")) {
+                g_iPagingState = kPageBusy;
+                break;
+            }
+            if (buffer.contains("NO DIAL")) {
+                g_iPagingState = kPageNoDialtone;
+                break;
+            }
+            if (buffer.size() > kMaxModemReply) {
+                MsgBox(kOverflowText, vbOKOnly);
+                g_iPagingState = kPageNoConnect;
+                break;
+            }
+        }
+        if (MonotonicMs() >= deadline || g_bCancelRequested) {
+            g_iPagingState = kPageNoConnect;
+            break;
+        }
+    }
+    DoEventsWait(0);
+    DelaySeconds(0.5);
+    const QString rest = port.inBufferCount() > 0 ? readWaiting(port) : QString();
+    AppendTerminal("<--" + buffer + rest);
+    if (g_iPagingState == kPageOK) SetCommStatus("Connected");
+}
+
+void DialNumericPage(SerialComm& port, const QString& dialText)
+{
+    g_iPagingState = kPageOK;
+    const QString cmd = dialCommand(dialText);
+    port.clearInBuffer();
+    SetCommStatus("Dialing " + dialText);
+    ModemSend(port, cmd);
+    QString buffer;
+    DelaySeconds(5);
+    const qint64 deadline = MonotonicMs() + ScaledMs(g_iDigitalDelay);
+    // Success is the absence of a complaint: every answer that means the digits
+    // did not go out ends the page as failed, and so does a cancel at any time.
+    for (;;) {
+        if (g_bCancelRequested) {
+            g_iPagingState = kPageCancelled;
+            break;
+        }
+        if (port.inBufferCount() > 0) {
+            buffer += readWaiting(port);
+            if (buffer.contains("BUSY")) {
+                g_iPagingState = kPageBusy;
+                break;
+            }
+            if (buffer.contains("NO DIAL")) {
+                g_iPagingState = kPageNoDialtone;
+                break;
+            }
+            if (buffer.contains("NO CARRIER")) {
+                g_iPagingState = kPageNoConnect;
+                break;
+            }
+            if (buffer.contains("ERROR")) {
+                g_iPagingState = kPageModemError;
+                break;
+            }
+            if (buffer.size() > kMaxModemReply) {
+                MsgBox(kOverflowText, vbOKOnly);
+                g_iPagingState = kPageReplyOverflow;
+                break;
+            }
+        }
+        if (MonotonicMs() >= deadline) break;
+        pumpUntil(port, deadline);
+    }
+    if (!buffer.isEmpty()) AppendTerminal("<--" + buffer);
+    if (g_iPagingState == kPageOK) SetCommStatus("Page Sent");
+}
+
+void HangUpModem(SerialComm& port)
+{
+    if (!port.portOpen()) return;
+    SetCommStatus("Hanging Up");
+    try {
+        QString buffer;
+        bool found = false;
+        port.clearInBuffer();
+        DelaySeconds(1);
+        ModemSend(port, "+++");
+        DelaySeconds(0.5);
+        buffer.clear();
+        WaitForReply(port, "OK", 2, found, buffer);
+        ModemSend(port, QStringLiteral("ATH0") + QChar(tap::CR));
+        DelaySeconds(0.5);
+        buffer.clear();
+        WaitForReply(port, "OK", 5, found, buffer);
+    } catch (const CommError&) {
+        // A line that fails while hanging up is closed all the same.
+    }
+    port.setPortOpen(false);
+    SetCommStatus(QString());
+}
+
+QString TapChecksum(const QString& block)
+{
+    unsigned sum = 0;
+    for (const QChar c : block) {
+        const int b = ansi::ByteOf(c);
+        sum += static_cast<unsigned>(b < 0 ? '?' : b);  // sent as '?' when it has no byte
+    }
+    sum &= 0xFFF;
+    QString out;
+    for (int shift = 8; shift >= 0; shift -= 4) out += QChar(static_cast<char16_t>('0' + ((sum >> shift) & 0xF)));
+    return out;
+}

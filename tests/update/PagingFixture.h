@@ -1,0 +1,55 @@
+#pragma once
+// Shared set-up of the modem and paging tests: start-up values, a paging line on
+// port 2, the windowless progress window, and readers for the activity lines.
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "common/General.h"
+#include "common/TextBox.h"
+#include "model/Global.h"
+#include "model/Update.h"
+#include "platform/SerialComm.h"
+#include "platform/Wait.h"
+#include "update/COMM.h"
+#include "update/PAGER.h"
+#include "update/ProgressWindow.h"
+
+class PagingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RestoreGlobalStartupValues();
+        RestoreUpdateStartupValues();
+        g_sPagerID = "123";
+        g_sPagerPhone = "5551234";
+        g_sPagerSettings = "9600,E,7,1";
+        g_iPagerMaxLength = 80;
+        g_iRetries = 0;
+        g_iRetryDelay = 1;
+        g_iCommPort = 2;
+        g_bGetMail = false;
+        g_bShowStatus = false;
+        SetStatusWindow(nullptr);
+        HeadlessStatusWindow().Unload();
+        HeadlessStatusWindow().ClearHistory();
+        StatusBox().setText(QString());
+        SetTimeScale(0.02);
+    }
+    void TearDown() override
+    {
+        if (port.portOpen()) port.setPortOpen(false);
+        SetTimeScale(1.0);
+    }
+
+    // The activity lines written so far (without their date and time).
+    static QStringList ActivityLines()
+    {
+        QStringList out;
+        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
+            out << line.left(line.lastIndexOf("   "));
+        return out;
+    }
+    static int Count(const QStringList& list, const QString& what) { return static_cast<int>(list.count(what)); }
+
+    SerialComm port;
+};
