@@ -7,6 +7,23 @@
 namespace {
 const char* const kNoSuchItem = "Invalid procedure call or argument";
 const char* const kDuplicateKey = "This key is already associated with an element of this collection";
+
+// The nine attributes, in the order name, value, comment, domain, max-age,
+// path, secure, version, expires.
+void assign(CCookie& c, const QString& name, const QString& value, const QString& comment, const QString& domain,
+            const QString& maxAge, const QString& path, const QString& secure, const QString& version,
+            const QString& expires)
+{
+    c.setCookieName(name);
+    c.setCookieValue(value);
+    c.setComment(comment);
+    c.setDomain(domain);
+    c.setMaxAge(maxAge);
+    c.setPath(path);
+    c.setSecure(secure);
+    c.setVersion(version);
+    c.setExpires(expires);
+}
 } // namespace
 
 Cookies::Cookies()
@@ -140,15 +157,7 @@ void Cookies::Add(const QString& CookieName, const QString& CookieValue, const Q
 {
     if (!sKey.isEmpty() && indexOfKey(sKey) >= 0) throw std::invalid_argument(kDuplicateKey);
     auto* c = new CCookie();
-    c->setCookieName(CookieName);
-    c->setCookieValue(CookieValue);
-    c->setComment(Comment);
-    c->setDomain(Domain);
-    c->setMaxAge(MaxAge);
-    c->setPath(Path);
-    c->setSecure(Secure);
-    c->setVersion(Version);
-    c->setExpires(Expires);
+    assign(*c, CookieName, CookieValue, Comment, Domain, MaxAge, Path, Secure, Version, Expires);
     m_items.append(c);
     m_keys.append(sKey.toLower());
     if (m_items.size() > MaxCookies) Remove(1);
@@ -159,16 +168,7 @@ void Cookies::Update(qint16 Index, const QString& CookieName, const QString& Coo
                      const QString& Version, const QString& Expires, const QString&)
 {
     checkPosition(Index);
-    CCookie* c = m_items.at(Index - 1);
-    c->setCookieName(CookieName);
-    c->setCookieValue(CookieValue);
-    c->setComment(Comment);
-    c->setDomain(Domain);
-    c->setMaxAge(MaxAge);
-    c->setPath(Path);
-    c->setSecure(Secure);
-    c->setVersion(Version);
-    c->setExpires(Expires);
+    assign(*m_items.at(Index - 1), CookieName, CookieValue, Comment, Domain, MaxAge, Path, Secure, Version, Expires);
 }
 
 void Cookies::checkPosition(int index) const
