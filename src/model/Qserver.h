@@ -12,8 +12,39 @@
 #include <QString>
 #include <QtGlobal>
 
+class Quote;
+class _CHTTP;
+
 class Qserver {
 public:
+    // The value text that (Key, Offset) selects in a page text whose cells are
+    // each preceded by a TAB: "n/a" for offset -1, "???" when the key or the
+    // cell is not there. The value comes back exactly as the page holds it.
+    QString FindKey(const QString& Key, qint16 Offset, const QString& Page) const;
+
+    // The cell picking of FindKey with the key searched in SearchText, a copy
+    // of Page of the same length (an upper-cased one, say), and the value
+    // taken from Page.
+    static QString PickCell(const QString& Key, qint16 Offset, const QString& Page, const QString& SearchText);
+
+    // Fetches the quote page of Ticker through http and fills the quote from
+    // it. Set Ticker and ServerName first, and the quote's limits, flags and
+    // Digits. False (the quote untouched) when the page came back empty or
+    // gave no last price.
+    bool GetQuote(Quote& quote, _CHTTP* http);
+
+    // The address GetQuote requests: URL followed by the ticker, percent-encoded
+    // (a leading "%2b" stays as it is). With a Username the login goes in
+    // front of the host, user name and password percent-encoded, the scheme
+    // and port of URL kept.
+    QString RequestAddress(_CHTTP* http) const;
+
+    // Fills the quote from a page's TAB-separated text, by keys and offsets or
+    // (for the fixed-label service) by labels. False, with the quote
+    // untouched, when the page gives no last price.
+    bool FillQuote(Quote& quote, const QString& PageText) const;
+
+
     QString Password;   // login of the service; stock definitions only
     QString Username;   // when not empty the login goes into the request address
     qint16 PreviousOffset = 0;
