@@ -1,0 +1,170 @@
+#include "shell/frmStatus.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "common/NumText.h"
+#include "common/Twips.h"
+#include "model/Global.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "update/ProgressWindow.h"
+
+namespace {
+
+std::function<void()>& httpCancel()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+// The real window behind the communication code's progress window.
+class StatusFormWindow : public ProgressWindow {
+public:
+    void Load() override
+    {
+        if (m_form) return;
+        m_form = new frmStatus();
+        QObject::connect(m_form.data(), &frmStatus::unloaded, [this] { m_form = nullptr; });
+        m_form->Load();
+    }
+    void Show() override
+    {
+        Load();
+        m_form->show();
+    }
+    void Unload() override
+    {
+        if (m_form) m_form->close();
+        m_form = nullptr;
+    }
+    bool IsLoaded() const override { return !m_form.isNull(); }
+    bool IsVisible() const override { return m_form && m_form->isVisible(); }
+    void SetStatusText(const QString& text) override
+    {
+        Load();
+        m_form->lblStatus->setText(text);
+    }
+    QString StatusText() const override { return m_form ? m_form->lblStatus->text() : QString(); }
+
+    frmStatus* form() const { return m_form.data(); }
+
+private:
+    QPointer<frmStatus> m_form;
+};
+
+StatusFormWindow& formWindow()
+{
+    static StatusFormWindow w;
+    return w;
+}
+
+QRect screenTwips()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    const QRect px = s ? s->geometry() : QRect(0, 0, 800, 600);
+    return QRect(0, 0, PixelsToTwips(px.width()), PixelsToTwips(px.height()));
+}
+
+} // namespace
+
+frmStatus::frmStatus()
+{
+    setObjectName("frmStatus");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Quorvane Status");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName("picStatus");
+    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setMinimumWidth(TwipsToPixels(3600));
+    lblStatus->setWordWrap(true);
+    cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addWidget(lblStatus, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(buttons);
+    adjustSize();
+
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+frmStatus::~frmStatus() = default;
+
+void frmStatus::SetHttpCancel(std::function<void()> cancel)
+{
+    httpCancel() = std::move(cancel);
+}
+
+void frmStatus::Load()
+{
+    const QRect screen = screenTwips();
+    const int w = PixelsToTwips(frameGeometry().width());
+    const int h = PixelsToTwips(frameGeometry().height());
+    const double cornerLeft = screen.width() - w;
+    const double cornerTop = screen.height() - h;
+    double left = num::Val(GetSetting(AppTitle(), "Settings", "StatusLeft", num::NumberToText(cornerLeft)));
+    double top = num::Val(GetSetting(AppTitle(), "Settings", "StatusTop", num::NumberToText(cornerTop)));
+    // Beyond the screen (a smaller screen than last time): back to the corner on that axis.
+    if (left > screen.width()) left = cornerLeft;
+    if (top > screen.height()) top = cornerTop;
+    move(TwipsToPixels(static_cast<int>(left)), TwipsToPixels(static_cast<int>(top)));
+    g_bCancelRequested = false;
+}
+
+bool frmStatus::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) g_bCancelRequested = false;
+    return QWidget::event(e);
+}
+
+void frmStatus::closeEvent(QCloseEvent* e)
+{
+    if (!isMinimized()) {
+        SaveSetting(AppTitle(), "Settings", "StatusLeft", num::SingleToText(static_cast<float>(PixelsToTwips(x()))));
+        SaveSetting(AppTitle(), "Settings", "StatusTop", num::SingleToText(static_cast<float>(PixelsToTwips(y()))));
+    }
+    Q_EMIT unloaded();
+    e->accept();
+}
+
+void frmStatus::cmdCancel_Click()
+{
+    g_bCancelRequested = true;
+    lblStatus->setText("Cancelling");
+    if (httpCancel()) httpCancel()();
+}
+
+void InstallStatusWindow()
+{
+    SetStatusWindow(&formWindow());
+}
+
+void UninstallStatusWindow()
+{
+    formWindow().Unload();
+    SetStatusWindow(nullptr);
+}
+
+frmStatus* StatusForm()
+{
+    return formWindow().form();
+}

@@ -1,0 +1,146 @@
+// The progress window: Cancel ends a running wait, the step label, and where the
+// window opens and what it remembers.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "common/NumText.h"
+#include "common/Twips.h"
+#include "model/Global.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/Wait.h"
+#include "shell/frmStatus.h"
+#include "update/COMM.h"
+#include "update/ProgressWindow.h"
+
+class StatusWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeleteSetting(AppTitle(), "Settings", "StatusLeft");
+        DeleteSetting(AppTitle(), "Settings", "StatusTop");
+        g_bCancelRequested = false;
+        InstallStatusWindow();
+    }
+    void TearDown() override
+    {
+        UninstallStatusWindow();
+        frmStatus::SetHttpCancel(nullptr);
+        QApplication::processEvents();
+    }
+    static QSize ScreenTwips()
+    {
+        const QRect g = QGuiApplication::primaryScreen()->geometry();
+        return {PixelsToTwips(g.width()), PixelsToTwips(g.height())};
+    }
+    static double Stored(const char* key) { return num::Val(GetSetting(AppTitle(), "Settings", key)); }
+};
+
+TEST_F(StatusWindowTest, CancelEndsARunningWaitWithinASecond)
+{
+    bool httpCancelled = false;
+    frmStatus::SetHttpCancel([&] { httpCancelled = true; });
+    SetCommStatus("Dialing 5551234");
+    ASSERT_NE(StatusForm(), nullptr);
+    StatusWindow().Show();
+    QTimer::singleShot(100, StatusForm()->cmdCancel, &QPushButton::click);
+
+    SetTimeScale(1.0);
+    const qint64 start = MonotonicMs();
+    DelaySeconds(60);
+    const qint64 took = MonotonicMs() - start;
+
+    EXPECT_LT(took, 1000);
+    EXPECT_TRUE(g_bCancelRequested);
+    EXPECT_TRUE(httpCancelled);
+    EXPECT_EQ(StatusForm()->lblStatus->text(), "Cancelling");
+    EXPECT_TRUE(StatusForm()->isVisible());  // the running communication unloads it, not the button
+}
+
+TEST_F(StatusWindowTest, StepTextLoadsTheWindowHiddenAndClearsTheCancel)
+{
+    g_bCancelRequested = true;
+    SetCommStatus("Initializing Modem...");
+    ASSERT_NE(StatusForm(), nullptr);
+    EXPECT_FALSE(StatusForm()->isVisible());
+    EXPECT_EQ(StatusForm()->windowTitle(), "Quorvane Status");
+    EXPECT_EQ(StatusForm()->lblStatus->text(), "Initializing Modem...");
+    EXPECT_EQ(StatusForm()->cmdCancel->text(), "Cancel");
+    EXPECT_FALSE(g_bCancelRequested);
+
+    // Coming to the front again clears a cancel not yet acted on.
+    g_bCancelRequested = true;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(StatusForm(), &activate);
+    EXPECT_FALSE(g_bCancelRequested);
+
+    // Closed by hand: unloaded; the next step text loads it again.
+    StatusForm()->close();
+    EXPECT_EQ(StatusForm(), nullptr);
+    EXPECT_FALSE(StatusWindow().IsLoaded());
+    SetCommStatus("Hanging Up");
+    ASSERT_NE(StatusForm(), nullptr);
+    EXPECT_EQ(StatusWindow().StatusText(), "Hanging Up");
+}
+
+TEST_F(StatusWindowTest, OpensInTheBottomRightCornerAndRemembersItsPlace)
+{
+    const QSize screen = ScreenTwips();
+    StatusWindow().Load();
+    frmStatus* f = StatusForm();
+    ASSERT_NE(f, nullptr);
+    const int w = PixelsToTwips(f->frameGeometry().width());
+    const int h = PixelsToTwips(f->frameGeometry().height());
+    EXPECT_NEAR(PixelsToTwips(f->x()), screen.width() - w, 15);
+    EXPECT_NEAR(PixelsToTwips(f->y()), screen.height() - h, 15);
+
+    f->move(TwipsToPixels(1500), TwipsToPixels(900));
+    StatusWindow().Unload();
+    EXPECT_NEAR(Stored("StatusLeft"), 1500, 15);
+    EXPECT_NEAR(Stored("StatusTop"), 900, 15);
+
+    StatusWindow().Load();
+    EXPECT_NEAR(PixelsToTwips(StatusForm()->x()), 1500, 15);
+    EXPECT_NEAR(PixelsToTwips(StatusForm()->y()), 900, 15);
+}
+
+TEST_F(StatusWindowTest, StoredPlaceBeyondTheScreenGoesBackToTheCorner)
+{
+    const QSize screen = ScreenTwips();
+    struct {
+        double left, top;
+        bool leftToCorner, topToCorner;
+    } cases[] = {
+        {screen.width() + 100.0, 600, true, false},
+        {600, screen.height() + 100.0, false, true},
+        {screen.width() - 10.0, screen.height() - 10.0, false, false},  // partly off the screen: kept
+    };
+    for (const auto& c : cases) {
+        SaveSetting(AppTitle(), "Settings", "StatusLeft", num::NumberToText(c.left));
+        SaveSetting(AppTitle(), "Settings", "StatusTop", num::NumberToText(c.top));
+        StatusWindow().Load();
+        frmStatus* f = StatusForm();
+        ASSERT_NE(f, nullptr);
+        const int w = PixelsToTwips(f->frameGeometry().width());
+        const int h = PixelsToTwips(f->frameGeometry().height());
+        EXPECT_NEAR(PixelsToTwips(f->x()), c.leftToCorner ? screen.width() - w : c.left, 15);
+        EXPECT_NEAR(PixelsToTwips(f->y()), c.topToCorner ? screen.height() - h : c.top, 15);
+        StatusWindow().Unload();
+    }
+}
+
+TEST_F(StatusWindowTest, MinimisedWindowDoesNotStoreItsPlace)
+{
+    SaveSetting(AppTitle(), "Settings", "StatusLeft", "1200");
+    SaveSetting(AppTitle(), "Settings", "StatusTop", "800");
+    StatusWindow().Show();
+    StatusForm()->move(TwipsToPixels(3000), TwipsToPixels(2000));
+    StatusForm()->setWindowState(Qt::WindowMinimized);
+    StatusWindow().Unload();
+    EXPECT_EQ(GetSetting(AppTitle(), "Settings", "StatusLeft"), "1200");
+    EXPECT_EQ(GetSetting(AppTitle(), "Settings", "StatusTop"), "800");
+}
