@@ -64,6 +64,8 @@ public:
     virtual QString ProxyServerName() const = 0;
     virtual void setProxyAddress(const QString& v) = 0;
     virtual QString ProxyAddress() const = 0;
+    // Seconds one request may wait (40). Counted on a monotonic clock in the
+    // program's seconds: tests shorten them through the time scale (Wait.h).
     virtual void setHTTPTimeout(qint16 v) = 0;
     virtual qint16 HTTPTimeout() const = 0;
 

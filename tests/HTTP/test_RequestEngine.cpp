@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "HttpFixture.h"
+#include "platform/Wait.h"
 
 using namespace httptest;
 
@@ -182,6 +183,31 @@ TEST_F(HttpTest, TimeoutAgainstAServerThatNeverAnswers)
     // The deadline is the start plus 2 s, to the nearest whole second.
     EXPECT_GE(ms, 1400);
     EXPECT_LE(ms, 3500);
+}
+
+TEST_F(HttpTest, ShortTimeoutsAndTheTestTimeScale)
+{
+    script({{"/stall", Route("HTTP/1.1 200 OK", {}, "", {{"mode", "stall"}})}});
+    struct Case {
+        qint16 timeout;
+        double scale;
+        qint64 atMostMs;
+    } cases[] = {
+        {0, 1.0, 800},   // the deadline is the start rounded to a whole second
+        {10, 0.05, 900}, // 10 program seconds at a twentieth of the real time
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        SetTimeScale(c.scale);
+        http->setHTTPTimeout(c.timeout);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(get("/stall"), "");
+        const qint64 ms = t.elapsed();
+        SetTimeScale(1.0);
+        EXPECT_LE(ms, c.atMostMs) << c.timeout;
+        EXPECT_EQ(errors, QStringList{"HTTP timeout while connecting to 127.0.0.1/stall"});
+    }
 }
 
 TEST_F(HttpTest, CancelFlagSetFromATimerEndsTheWaitAtOnce)
