@@ -1,6 +1,8 @@
 #include "HTTP/frmHTTP.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include "common/AppendTerminal.h"
 #include "common/CrescentInternetToolPak.h"
@@ -59,12 +61,32 @@ void frmHTTP::showdata(TextBox& box, const QString& data)
     AppendTerminal(box, text);
 }
 
+namespace {
+// Every line goes into the traffic window's text at once; its view is redrawn
+// at most every 50 ms, so that a busy run of requests does not spend its time
+// laying out text in a window that is usually hidden.
+void deferViewRefresh(frmTerminal* f)
+{
+    static QPointer<frmTerminal> pending;
+    if (pending == f) return;
+    if (pending) pending->box().attach(pending->Term);
+    pending = f;
+    f->box().attach(nullptr);
+    QTimer::singleShot(50, f, [f] {
+        f->box().attach(f->Term);
+        pending = nullptr;
+    });
+}
+} // namespace
+
 void frmHTTP::traffic(const QString& line)
 {
     // The traffic window is a widget: without a widget application (a
     // console program) the lines have nowhere to go.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    showdata(LoadTerminal()->box(), line);
+    frmTerminal* f = LoadTerminal();
+    deferViewRefresh(f);
+    showdata(f->box(), line);
 }
 
 void frmHTTP::onConnected()

@@ -60,6 +60,10 @@ bool TrafficWindowLoaded()
 
 QString TrafficText()
 {
+    // The window's view catches up with its text after a short pause.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 120) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QWidget* w = trafficWindow();
     if (!w) return QString();
     auto* term = w->findChild<QPlainTextEdit*>(QStringLiteral("Term"));
