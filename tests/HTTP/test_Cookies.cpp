@@ -70,7 +70,9 @@ TEST_F(CookieJarTest, AcceptanceRulesOfTheJar)
         EXPECT_TRUE(receive("H", c.requestPath, c.header)) << c.name;
         EXPECT_EQ(jar->Count(), c.accepted ? 1 : 0) << c.name;
         EXPECT_EQ(rejected.size(), c.accepted ? 0 : 1) << c.name;
-        if (c.accepted && jar->Count() == 1) EXPECT_EQ(jar->Item(1)->Path(), c.path) << c.name;
+        if (c.accepted && jar->Count() == 1) {
+            EXPECT_EQ(jar->Item(1)->Path(), c.path) << c.name;
+        }
     }
 }
 

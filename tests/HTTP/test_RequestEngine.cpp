@@ -353,8 +353,9 @@ TEST_F(HttpTest, ReleasingTheObjectWhileItsWaitIsOnTheStackDoesNotCrash)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(watch.isNull()) << moment;
         EXPECT_FALSE(http);
-        if (moment == FromTimer) EXPECT_TRUE(seen.isEmpty()) << qPrintable(seen.join('\n'));
-        else EXPECT_EQ(seen.size(), 1);
+        // Released from a timer: nothing more reaches the owner; from the
+        // error handler: that one message only.
+        EXPECT_EQ(seen.size(), moment == FromTimer ? 0 : 1) << qPrintable(seen.join('\n'));
     }
 }
 
