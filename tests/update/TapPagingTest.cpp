@@ -30,20 +30,15 @@ QByteArray Block(const QByteArray& text, const QByteArray& sum)
 
 } // namespace
 
-class TapPagingTest : public PagingTest {
-protected:
-    void SetUp() override
-    {
-        PagingTest::SetUp();
-        // The service's ID prompt comes after the dial has read its last characters and
-        // before the first logon wait ends: the call logs on without a CR.
-        SetTimeScale(0.1);
-    }
-};
+using TapPagingTest = PagingTest;
 
 TEST_F(TapPagingTest, OnePageOnTheLine)
 {
-    testenv::FakeModem modem(R"({"id_delay_ms": 300})");
+    // The service's ID prompt comes after the dial has read its last characters
+    // (150 ms after the dial command at this scale) and before the first logon
+    // wait ends (500 ms): the call logs on without sending a CR.
+    SetTimeScale(0.1);
+    testenv::FakeModem modem(R"({"id_delay_ms": 320})");
     ASSERT_TRUE(modem.started());
     QString message = "ABC";
     SendPage(port, message);
@@ -63,7 +58,7 @@ TEST_F(TapPagingTest, OnePageOnTheLine)
 
 TEST_F(TapPagingTest, ThreePagesInOneCall)
 {
-    testenv::FakeModem modem(R"({"id_delay_ms": 300})");
+    testenv::FakeModem modem;
     ASSERT_TRUE(modem.started());
     g_iPagerMaxLength = 4;
     QString message = "IBM 120,DOW 9";  // 13 characters: 4 + 4 + 4 + 1
@@ -270,7 +265,7 @@ TEST_F(MailPagingTest, NothingToPageDoesNotDial)
 
 TEST_F(MailPagingTest, NewMailGoesOutAsPages)
 {
-    testenv::FakeModem modem(R"({"id_delay_ms": 300})");
+    testenv::FakeModem modem;
     ASSERT_TRUE(modem.started());
     PageEmailMessages(port);
     EXPECT_EQ(ActivityLines(), QStringList{"Pager: Email Message Sent"});
@@ -283,7 +278,7 @@ TEST_F(MailPagingTest, NewMailGoesOutAsPages)
 
 TEST_F(MailPagingTest, QuotePageCarriesNewMailInTheSameCall)
 {
-    testenv::FakeModem modem(R"({"id_delay_ms": 300})");
+    testenv::FakeModem modem;
     ASSERT_TRUE(modem.started());
     QString message = "ABC";
     SendPage(port, message);
