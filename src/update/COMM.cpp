@@ -33,6 +33,26 @@ QString readWaiting(SerialComm& port)
     return ansi::Decode(port.input());
 }
 
+// Modem answers that end a dial, in the order they are looked for.
+struct Complaint {
+    const char* text;
+    PagingState code;
+};
+// "NO DIAL" matches the modem's "NO DIALTONE".
+constexpr Complaint kDialComplaints[] = {{"BUSY", kPageBusy}, {"NO DIAL", kPageNoDialtone}};
+// A numeric page also fails when the modem lost the line or refused the dial text.
+constexpr Complaint kNumericComplaints[] = {
+    {"BUSY", kPageBusy}, {"NO DIAL", kPageNoDialtone}, {"NO CARRIER", kPageNoConnect}, {"ERROR", kPageModemError}};
+
+// The code of the first complaint the buffer holds; kPageOK for none.
+template <size_t N>
+int complaintIn(const QString& buffer, const Complaint (&complaints)[N])
+{
+    for (const Complaint& c : complaints)
+        if (buffer.contains(QLatin1String(c.text))) return c.code;
+    return kPageOK;
+}
+
 QString dialCommand(const QString& what)
 {
     return QStringLiteral("AT") + (g_iDialType == 1 ? "DP" : "DT") + what + QChar(tap::CR);
@@ -150,12 +170,8 @@ void DialPagingService(SerialComm& port, const QString& number)
                 g_iPagingState = kPageCancelled;
                 break;
             }
-            if (buffer.contains("BUSY")) {
-                g_iPagingState = kPageBusy;
-                break;
-            }
-            if (buffer.contains("NO DIAL")) {
-                g_iPagingState = kPageNoDialtone;
+            if (const int code = complaintIn(buffer, kDialComplaints); code != kPageOK) {
+                g_iPagingState = static_cast<qint16>(code);
                 break;
             }
             if (buffer.size() > kMaxModemReply) {
@@ -195,20 +211,8 @@ void DialNumericPage(SerialComm& port, const QString& dialText)
         }
         if (port.inBufferCount() > 0) {
             buffer += readWaiting(port);
-            if (buffer.contains("BUSY")) {
-                g_iPagingState = kPageBusy;
-                break;
-            }
-            if (buffer.contains("NO DIAL")) {
-                g_iPagingState = kPageNoDialtone;
-                break;
-            }
-            if (buffer.contains("NO CARRIER")) {
-                g_iPagingState = kPageNoConnect;
-                break;
-            }
-            if (buffer.contains("ERROR")) {
-                g_iPagingState = kPageModemError;
+            if (const int code = complaintIn(buffer, kNumericComplaints); code != kPageOK) {
+                g_iPagingState = static_cast<qint16>(code);
                 break;
             }
             if (buffer.size() > kMaxModemReply) {

@@ -87,12 +87,9 @@ TEST_F(NumericPagingTest, CancelWhileListeningStopsEveryPage)
     ASSERT_TRUE(modem.started());
     g_iRetries = 2;
     SetPages({",,111#", ",,222#"});
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (HeadlessStatusWindow().StatusText().startsWith("Dialing")) g_bCancelRequested = true;
-    });
-    watcher.start(5);
+    CancelAtStep cancel("Dialing");
     SendDigitalPages(port);
+    EXPECT_NE(cancel.at(), 0);
     EXPECT_EQ(g_iPagingState, kPageCancelled);
     EXPECT_EQ(ActivityLines(), QStringList{"Digital Pager: User Cancelled"});
     EXPECT_EQ(modem.transcript().count("ATDT"), 1);

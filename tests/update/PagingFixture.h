@@ -2,6 +2,7 @@
 // Shared set-up of the modem and paging tests: start-up values, a paging line on
 // port 2, the windowless progress window, and readers for the activity lines.
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "common/General.h"
@@ -13,6 +14,28 @@
 #include "update/COMM.h"
 #include "update/PAGER.h"
 #include "update/ProgressWindow.h"
+
+// Presses Cancel (sets g_bCancelRequested) as soon as the step label starts with
+// the given text, the way a user watching the progress window would.
+class CancelAtStep {
+public:
+    explicit CancelAtStep(const QString& step)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, step] {
+            if (!m_at && HeadlessStatusWindow().StatusText().startsWith(step)) {
+                g_bCancelRequested = true;
+                m_at = MonotonicMs();
+            }
+        });
+        m_timer.start(5);
+    }
+    // When Cancel was pressed (0: never).
+    qint64 at() const { return m_at; }
+
+private:
+    QTimer m_timer;
+    qint64 m_at = 0;
+};
 
 class PagingTest : public ::testing::Test {
 protected:

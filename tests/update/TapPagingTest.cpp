@@ -155,20 +155,11 @@ TEST_F(PagingTest, CancelDuringACallStopsAllAttempts)
     ASSERT_TRUE(modem.started());
     g_iRetries = 3;
     SetTimeScale(0.2);  // the wait for ACK takes 2 seconds unless cancelled
-    // Cancel while the call waits for the block's ACK.
-    qint64 cancelledAt = 0;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (!cancelledAt && HeadlessStatusWindow().StatusText() == "Sending Message - Page 1") {
-            g_bCancelRequested = true;
-            cancelledAt = MonotonicMs();
-        }
-    });
-    watcher.start(20);
+    CancelAtStep cancel("Sending Message - Page 1");  // while the call waits for the block's ACK
     QString message = "ABC";
     SendPage(port, message);
-    ASSERT_NE(cancelledAt, 0);
-    EXPECT_LT(MonotonicMs() - cancelledAt, ScaledMs(10) / 2);
+    ASSERT_NE(cancel.at(), 0);
+    EXPECT_LT(MonotonicMs() - cancel.at(), ScaledMs(10) / 2);
     EXPECT_EQ(g_iPagingState, kPageCancelled);
     EXPECT_EQ(ActivityLines(), QStringList{"Pager: User Cancelled"});
     EXPECT_EQ(modem.transcript().count("ATDT"), 1);
