@@ -372,4 +372,15 @@ QString SingleToText(float value)
     return shortText(static_cast<double>(value), 7);
 }
 
+QString SingleToExactText(float value)
+{
+    if (!std::isfinite(value)) return SingleToText(value);
+    for (int sig = 7;; ++sig) {
+        const QString text = shortText(static_cast<double>(value), sig);
+        double back = 0.0;
+        // 17 digits give the double of the single exactly, so the loop ends there at the latest.
+        if (sig >= 17 || (ParseNumber(text, back) && static_cast<float>(back) == value)) return text;
+    }
+}
+
 } // namespace num

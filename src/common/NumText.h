@@ -45,6 +45,10 @@ bool ToInt16(double value, qint16& out);
 QString NumberToText(double value);
 QString SingleToText(float value);
 
+// Like SingleToText, with as many significant digits (7 or more) as it takes
+// for ParseNumber to give back exactly the same single.
+QString SingleToExactText(float value);
+
 // Single-precision comparison: both sides are taken as float.
 inline bool SingleGE(float a, float b) { return a >= b; }
 inline bool SingleLE(float a, float b) { return a <= b; }

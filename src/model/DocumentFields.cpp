@@ -18,6 +18,13 @@ DocumentField One(int group, int field, K kind, const char* name, FieldTarget ta
     return {group, field, kind, R::One, name, target, module, start ? *start : EmptyValueOf(kind)};
 }
 
+// A count or a table index: its value must lie in 0 .. highest.
+DocumentField Indexed(DocumentField f, int highest)
+{
+    f.highest = highest;
+    return f;
+}
+
 DocumentField Row(int group, int field, K kind, R rows, const char* name, FieldTarget target, M module)
 {
     return {group, field, kind, rows, name, target, module, EmptyValueOf(kind)};
@@ -39,7 +46,7 @@ std::vector<DocumentField> BuildTable()
         One(1, 2, K::ScrambledText, VAR(g_sQSPassword), U),
         One(1, 3, K::Text, VAR(g_sQSPhone), U),
         One(1, 4, K::Text, VAR(g_sQSSettings), U),
-        One(1, 5, K::Integer, VAR(g_iQuoteService), U),
+        Indexed(One(1, 5, K::Integer, VAR(g_iQuoteService), U), kQuoteServiceRows - 1),
         // 2: serial list positions of the withdrawn quote services
         One(2, 1, K::Integer, VAR(g_iQSBaud), U),
         One(2, 2, K::Integer, VAR(g_iQSParity), U),
@@ -66,14 +73,14 @@ std::vector<DocumentField> BuildTable()
         One(5, 7, K::Integer, VAR(g_iDialType), G),
         // 6: pager user name and the portfolio count
         One(6, 1, K::FixedText25, VAR(g_sPagerUserName), G),
-        One(6, 2, K::Integer, VAR(g_iPortfolioCount), G),
+        Indexed(One(6, 2, K::Integer, VAR(g_iPortfolioCount), G), kMaxPortfolioEntries),
         // 7: ticker and price limits, one line per entry
         Row(7, 1, K::Text, R::PerEntry, MEMBER(PortfolioEntry, Ticker), G),
         Row(7, 2, K::Single, R::PerEntry, MEMBER(PortfolioEntry, HighLimit), G),
         Row(7, 3, K::Single, R::PerEntry, MEMBER(PortfolioEntry, LowLimit), G),
         // 8, 9: modem table
-        One(8, 1, K::Integer, VAR(g_iLastModem), G, i2),
-        One(8, 2, K::Integer, VAR(g_iModemIndex), G, i2),
+        Indexed(One(8, 1, K::Integer, VAR(g_iLastModem), G, i2), kModemRows - 1),
+        Indexed(One(8, 2, K::Integer, VAR(g_iModemIndex), G, i2), kModemRows - 1),
         Row(9, 1, K::Text, R::PerModem, MEMBER(ModemProfile, Name), G),
         Row(9, 2, K::Text, R::PerModem, MEMBER(ModemProfile, BBSInitString), G),
         Row(9, 3, K::Text, R::PerModem, MEMBER(ModemProfile, PGRInitString), G),
@@ -164,7 +171,7 @@ std::vector<DocumentField> BuildTable()
         One(28, 1, K::Text, VAR(g_sProxyPort), U),
         // 29: display digits, quote service, headline switch
         Row(29, 1, K::Integer, R::PerEntry, MEMBER(PortfolioEntry, Digits), G),
-        Row(29, 2, K::Integer, R::PerEntry, MEMBER(PortfolioEntry, ServerID), G),
+        Indexed(Row(29, 2, K::Integer, R::PerEntry, MEMBER(PortfolioEntry, ServerID), G), kQuoteServiceRows - 1),
         Row(29, 3, K::Truth, R::PerEntry, MEMBER(PortfolioEntry, DisableNews), G),
         // 30: numeric page prefix, alarm paging
         One(30, 1, K::Text, VAR(g_sDigitalPrefix), G),

@@ -57,6 +57,9 @@ struct DocumentField {
     FieldTarget target;
     SettingsModule module;
     FieldValue start;       // start-up value of a one-line field (rows have their own)
+    // For a count or a table index: the highest value it may take (0 is the
+    // lowest); a document holding another value is refused. -1 for the rest.
+    int highest = -1;
 };
 
 constexpr int kDocumentGroups = 31;

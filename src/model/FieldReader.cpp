@@ -117,7 +117,10 @@ qint32 FieldReader::ReadLong()
 float FieldReader::ReadSingle()
 {
     const double v = ReadNumber();
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX)) throw RuntimeError(RuntimeError::Overflow);
+    // Values up to half a unit above the largest single still round to it.
+    const double limit = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+    if (!std::isfinite(v) || std::fabs(v) >= limit) throw RuntimeError(RuntimeError::Overflow);
+    if (std::fabs(v) > static_cast<double>(FLT_MAX)) return v < 0 ? -FLT_MAX : FLT_MAX;
     return static_cast<float>(v);
 }
 

@@ -5,6 +5,7 @@
 std::array<PortfolioEntry, kPortfolioSlots> g_Portfolio;
 qint16 g_iPortfolioCount = 0;
 qint16 g_bDocumentModified = 0;
+QString g_sDocumentPath;
 
 qint16 g_bPagingEnabled = 0;
 qint16 g_bScheduleEnabled = 0;
@@ -72,6 +73,7 @@ void RestoreGlobalStartupValues()
 {
     g_Portfolio.fill(PortfolioEntry{});
     g_bDocumentModified = 0;
+    g_sDocumentPath.clear();
     g_sPageBuffer.fill(QString());
     g_iPageCount = 0;
     g_iPagingState = 0;

@@ -23,6 +23,7 @@ constexpr int kMailRows = 101;            // mail rows 1 to 100; row 0 stays emp
 extern std::array<PortfolioEntry, kPortfolioSlots> g_Portfolio;
 extern qint16 g_iPortfolioCount;          // entries 0 to count - 1 are in use
 extern qint16 g_bDocumentModified;        // flag: changed since last loaded or saved
+extern QString g_sDocumentPath;           // the open document's path; "" = untitled
 
 // ---- main switches
 extern qint16 g_bPagingEnabled;

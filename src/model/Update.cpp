@@ -2,6 +2,8 @@
 
 #include "model/DocumentFields.h"
 
+_CHTTP* g_HTTP = nullptr;
+
 std::array<QuoteServiceEntry, kQuoteServiceRows> g_QuoteServices;
 qint16 g_iQuoteServiceCount = 0;
 QString g_sServerListDate;

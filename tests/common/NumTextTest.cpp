@@ -126,3 +126,31 @@ TEST(NumTextTest, ShortTextUsesPointAndENotation)
     EXPECT_EQ(num::SingleToText(-9999999.0f), QString("-9999999"));
     EXPECT_EQ(num::SingleToText(1.5e-5f), QString("1.5E-05"));
 }
+
+TEST(NumTextTest, ExactSingleTextReadsBackToTheSameSingle)
+{
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{0.1f, "0.1"},
+                 {120.5f, "120.5"},
+                 {1.0000001f, "1.0000001"},     // seven digits would give 1
+                 {16777215.0f, "16777215"},
+                 {3.4028235e38f, "3.4028235E+38"},  // the largest single
+                 {-1.17549435e-38f, "-1.1754944E-38"},
+                 {1.4e-45f, "1.401298E-45"},    // the smallest single
+                 {0.0f, "0"}};
+    for (const auto& c : cases) {
+        const QString text = num::SingleToExactText(c.value);
+        EXPECT_EQ(text, QString(c.text)) << c.value;
+        double back = 0.0;
+        EXPECT_TRUE(num::ParseNumber(text, back));
+        EXPECT_EQ(static_cast<float>(back), c.value) << c.text;
+    }
+    // Every single of a sweep across the exponents reads back exactly.
+    for (float v = 1.0e-44f; std::isfinite(v); v *= -1.37f) {
+        double back = 0.0;
+        ASSERT_TRUE(num::ParseNumber(num::SingleToExactText(v), back));
+        ASSERT_EQ(static_cast<float>(back), v) << qPrintable(num::SingleToExactText(v));
+    }
+}

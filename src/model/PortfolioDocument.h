@@ -1,0 +1,36 @@
+#pragma once
+// The portfolio document (*.pgr): the portfolio table and nearly every
+// setting, written and read from the one table of groups and fields
+// (DocumentFields.h). Windows-1252 text, CR LF line ends, comma-separated
+// fields; texts in double quotes, passwords scrambled.
+#include <QString>
+
+// Writes the whole document to path. scrambledQSPassword is the legacy
+// quote-service password already scrambled by the caller (ScrambleText of
+// g_sQSPassword; ScrambleText throws ScrambleError for a character it cannot
+// store, which the caller reports). The file is replaced only once the whole
+// document has been written (a temporary file renamed into place) and is
+// readable by its owner only. A text the document cannot hold (a double quote,
+// a character without a Windows-1252 byte, a password the scrambling cannot
+// store) or a failing file refuses the save with a message box and leaves the
+// previous file and g_bDocumentModified as they were. On success clears
+// g_bDocumentModified and returns true.
+bool SavePortfolioFile(const QString& path, const QString& scrambledQSPassword);
+
+// How a load ended.
+enum class DocumentLoad {
+    Current,  // a current document was read
+    Older,    // an older document: what it held was read, the document is marked changed
+    Missing,  // the file does not exist: the settings are kept, the document is marked changed
+    Failed,   // the file could not be read or holds a value that does not convert (or a count
+              // or index outside its table): the document loaded before is still loaded
+              // and unchanged; the caller puts back the g_sDocumentPath it had before
+};
+
+// Reads the document at path into the portfolio table and the settings and
+// applies the load-time rules: older documents, the dial-up availability
+// check, the proxy settings pushed into g_HTTP, the main window's caption,
+// menus, quote viewer and status panel (through DocumentView). Failures are
+// reported in a message box. The caller sets g_sDocumentPath to path first.
+DocumentLoad LoadPortfolioFile(const QString& path);
+

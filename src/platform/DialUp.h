@@ -1,0 +1,13 @@
+#pragma once
+// Whether dial-up networking can be used on this machine. On Linux the
+// dial-up connections are NetworkManager's connection profiles, so dial-up is
+// available when NetworkManager is registered on the system D-Bus.
+#include <optional>
+#include "platform/PlatformExport.h"
+
+// True when NetworkManager answers on the system bus (false without a system
+// bus). Asks the bus on every call unless a test answer is set.
+QV_PLATFORM_API bool DialUpAvailable();
+
+// Tests fix the answer; std::nullopt asks the system bus again.
+QV_PLATFORM_API void SetDialUpAvailableOverride(std::optional<bool> available);
