@@ -36,15 +36,14 @@ bool includedInText(const Quote& q, bool alarmed, bool scheduled)
 
 bool Quotes::NewLimitPage() const
 {
-    for (const Item_t& q : m_items)
+    for (const Item_t& q : *this)
         if (q->NewLimit()) return true;
     return false;
 }
 
 void Quotes::Clear()
 {
-    m_items.clear();
-    m_byKey.clear();
+    RemoveAll();
     m_limitPage = false;
 }
 
@@ -52,38 +51,14 @@ void Quotes::CopyObjects(Quotes& Target) const
 {
     if (&Target == this) return;
     Target.Clear();
-    for (const Item_t& q : m_items) Target.Add(q, q->Ticker());
-}
-
-Quotes::Item_t Quotes::Add(Item_t NewMember, const QString& Key)
-{
-    if (!NewMember) return NewMember;
-    if (!Key.isEmpty()) {
-        const QString k = Fold(Key);
-        if (m_byKey.contains(k)) return NewMember;
-        m_byKey.insert(k, NewMember);
-    }
-    m_items.push_back(NewMember);
-    return NewMember;
-}
-
-Quotes::Item_t Quotes::Item(const QString& Key) const
-{
-    if (Key.isEmpty()) return nullptr;
-    return m_byKey.value(Fold(Key));
-}
-
-Quotes::Item_t Quotes::Item(int Index) const
-{
-    if (Index < 1 || Index > Count()) return nullptr;
-    return m_items[static_cast<std::size_t>(Index - 1)];
+    for (const Item_t& q : *this) Target.Add(q, q->Ticker());
 }
 
 QString Quotes::PageMessageString(qint16 PageFormat, bool Scheduled)
 {
     m_limitPage = false;
     QString text;
-    for (const Item_t& item : m_items) {
+    for (const Item_t& item : *this) {
         const Quote& q = *item;
         if (!q.ToPager()) continue;
 
@@ -117,7 +92,7 @@ void Quotes::PageDigitalString()
     num::ToInt32(g_iDigitalDelay / 2.0, pauseCount);
     const QString pauses(qMax(0, pauseCount), QLatin1Char(','));
 
-    for (const Item_t& item : m_items) {
+    for (const Item_t& item : *this) {
         try {
             const Quote& q = *item;
             if (!q.ToPager()) continue;

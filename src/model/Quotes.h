@@ -3,16 +3,15 @@
 // order they were added, and the pager texts built from them: the
 // alphanumeric quote text and the numeric pages. The collection holds shared
 // references, so one Quote may sit in two collections at once.
-#include <QHash>
 #include <QString>
-#include <memory>
-#include <vector>
 
+#include "model/KeyedList.h"
 #include "model/Quote.h"
 
-class Quotes {
+// Add and Item never fail: a ticker already present is not added again, an
+// absent one gives null.
+class Quotes : public KeyedList<Quote> {
 public:
-    using Item_t = std::shared_ptr<Quote>;
 
     // True when the last PageMessageString or PageDigitalString met an alarm
     // on a quote that goes to the pager; Clear sets it false.
@@ -33,23 +32,7 @@ public:
     // position 1) and their number into g_iPageCount.
     void PageDigitalString();
 
-    // Adds the quote under Key (without a key when Key is empty) and returns
-    // it. A key already present leaves the collection unchanged; never fails.
-    Item_t Add(Item_t NewMember, const QString& Key = QString());
-    // The quote with that key, or null.
-    Item_t Item(const QString& Key) const;
-    // The quote at a 1-based position, or null.
-    Item_t Item(int Index) const;
-    int Count() const { return static_cast<int>(m_items.size()); }
-
-    std::vector<Item_t>::const_iterator begin() const { return m_items.begin(); }
-    std::vector<Item_t>::const_iterator end() const { return m_items.end(); }
-
 private:
-    static QString Fold(const QString& key) { return key.toCaseFolded(); }
-
-    std::vector<Item_t> m_items;
-    QHash<QString, Item_t> m_byKey;
     bool m_limitPage = false;
 };
 

@@ -5,30 +5,6 @@
 
 Securities g_Securities;
 
-Securities::Item_t Securities::Add(Item_t NewMember, const QString& Key)
-{
-    if (!NewMember) return NewMember;
-    if (!Key.isEmpty()) {
-        const QString k = Fold(Key);
-        if (m_byKey.contains(k)) return NewMember;
-        m_byKey.insert(k, NewMember);
-    }
-    m_items.push_back(NewMember);
-    return NewMember;
-}
-
-Securities::Item_t Securities::Item(const QString& Key) const
-{
-    if (Key.isEmpty()) return nullptr;
-    return m_byKey.value(Fold(Key));
-}
-
-Securities::Item_t Securities::Item(int Index) const
-{
-    if (Index < 1 || Index > Count()) return nullptr;
-    return m_items[static_cast<std::size_t>(Index - 1)];
-}
-
 void BuildSecurities()
 {
     Securities list;
