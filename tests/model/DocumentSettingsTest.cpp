@@ -47,18 +47,6 @@ void ChangeEverything()
     g_bDocumentModified = -1;
 }
 
-QString Show(const FieldValue& v)
-{
-    return std::visit(
-        [](const auto& x) -> QString {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, QString>) return "\"" + x + "\"";
-            else if constexpr (std::is_same_v<T, bool>) return x ? "true" : "false";
-            else return QString::number(x);
-        },
-        v);
-}
-
 class DocumentSettingsState : public modeltest::StartupState {};
 
 TEST_F(DocumentSettingsState, EveryStartupValue)
@@ -98,11 +86,11 @@ TEST_F(DocumentSettingsState, EveryStartupValue)
         if (f.rows == GroupRows::One) {
             seen.insert(name);
             FieldValue expected = startup.value(name, EmptyValueOf(f.kind));
-            EXPECT_EQ(Show(GetFieldValue(f)), Show(expected));
+            EXPECT_EQ(modeltest::ShowFieldValue(GetFieldValue(f)), modeltest::ShowFieldValue(expected));
         } else if (f.rows != GroupRows::PerModem) {
             // Every portfolio slot and every quote-service row starts empty.
             for (int row = 0; row < TableRows(f.rows); ++row)
-                EXPECT_EQ(Show(GetFieldValue(f, row)), Show(EmptyValueOf(f.kind))) << "row " << row;
+                EXPECT_EQ(modeltest::ShowFieldValue(GetFieldValue(f, row)), modeltest::ShowFieldValue(EmptyValueOf(f.kind))) << "row " << row;
         }
     }
     for (const auto& name : startup.keys()) EXPECT_TRUE(seen.count(name)) << qPrintable(name) << " is not in the table";

@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "model/DocumentFields.h"
 #include "model/Global.h"
 #include "model/RuntimeError.h"
 #include "model/Update.h"
@@ -34,6 +35,21 @@ inline int ErrorOf(const std::function<void()>& call)
         return e.number();
     }
     return 0;
+}
+
+// A document field's value as comparable text: texts quoted, singles with
+// every digit they need.
+inline QString ShowFieldValue(const FieldValue& v)
+{
+    return std::visit(
+        [](const auto& x) -> QString {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, QString>) return "\"" + x + "\"";
+            else if constexpr (std::is_same_v<T, bool>) return x ? "true" : "false";
+            else if constexpr (std::is_same_v<T, float>) return QString::number(x, 'g', 9);
+            else return QString::number(x);
+        },
+        v);
 }
 
 // A test case that starts from the program's start-up values.

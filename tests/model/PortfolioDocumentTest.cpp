@@ -25,14 +25,6 @@
 #include "platform/DialUp.h"
 
 // Readable failure output.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
-}
 inline void PrintTo(DocumentLoad r, std::ostream* os)
 {
     const char* names[] = {"Current", "Older", "Missing", "Failed"};
@@ -148,33 +140,14 @@ int TableRows(GroupRows rows)
     }
 }
 
-// The rows of a field that the document holds at present.
-int UsedRows(GroupRows rows)
-{
-    return GroupLineCount(rows);
-}
-
-QString Show(const FieldValue& v)
-{
-    return std::visit(
-        [](const auto& x) -> QString {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, QString>) return "\"" + x + "\"";
-            else if constexpr (std::is_same_v<T, bool>) return x ? "true" : "false";
-            else if constexpr (std::is_same_v<T, float>) return QString::number(x, 'g', 9);
-            else return QString::number(x);
-        },
-        v);
-}
-
 // Every value the document holds, row by row ("g_sQSLogin[0]" -> value), for the rows in use.
 QMap<QString, QString> DocumentValues()
 {
     QMap<QString, QString> values;
     for (const auto& f : DocumentFields()) {
         if (f.kind == FieldKind::VersionText || f.kind == FieldKind::Reserved) continue;
-        for (int row = 0; row < UsedRows(f.rows); ++row)
-            values[QString("%1.%2 %3[%4]").arg(f.group).arg(f.field).arg(f.variable).arg(row)] = Show(GetFieldValue(f, row));
+        for (int row = 0; row < GroupLineCount(f.rows); ++row)
+            values[QString("%1.%2 %3[%4]").arg(f.group).arg(f.field).arg(f.variable).arg(row)] = modeltest::ShowFieldValue(GetFieldValue(f, row));
     }
     return values;
 }
@@ -287,7 +260,7 @@ int LineOf(int group, int row = 0)
         if (f.group == seen) continue;
         seen = f.group;
         if (f.group == group) return line + row;
-        line += UsedRows(f.rows);
+        line += GroupLineCount(f.rows);
     }
     return -1;
 }
@@ -592,7 +565,7 @@ QMap<QString, QString> ChangeGroupsAfter(int group)
     QMap<QString, QString> after;
     for (const auto& f : DocumentFields()) {
         if (f.group <= group || f.target.index() == 0) continue;
-        for (int row = 0; row < UsedRows(f.rows); ++row) {
+        for (int row = 0; row < GroupLineCount(f.rows); ++row) {
             FieldValue v = GetFieldValue(f, row);
             switch (f.kind) {
             case FieldKind::Single: v = std::get<float>(v) + 2.0f; break;
