@@ -8,6 +8,7 @@
 #include "common/General.h"
 #include "common/Twips.h"
 #include "platform/MessageBox.h"
+#include "shell/frmStatus.h"
 
 frmMain::frmMain()
 {
@@ -20,12 +21,15 @@ frmMain::frmMain()
     resize(TwipsToPixels(9000), TwipsToPixels(6000));
     m_statusBox.attach(txtStatus);
     SetStatusBox(&m_statusBox);
+    // Communication steps go to the progress window.
+    InstallStatusWindow();
 }
 
 frmMain::~frmMain()
 {
     if (g_LogFile == m_logFile.get()) g_LogFile = nullptr;
     SetStatusBox(nullptr);
+    UninstallStatusWindow();
 }
 
 bool frmMain::Load()

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/TextBox.h"
+#include "platform/SerialComm.h"
 
 class QPlainTextEdit;
 class CLogFile;
@@ -16,6 +17,8 @@ public:
     ~frmMain() override;
 
     QPlainTextEdit* txtStatus = nullptr;
+    // The serial port the modem paging drivers use.
+    SerialComm Comm1;
 
     // Runs the start-up sequence; false ends the program.
     bool Load();
