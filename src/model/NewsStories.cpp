@@ -65,6 +65,7 @@ int fileErrorNumber(const QFileDevice& file, const QString& path)
 } // namespace
 
 NewsStories::NewsStories()
+    : m_path(g_sAppPath.isEmpty() ? QString() : g_sAppPath + QStringLiteral("/news.dat"))
 {
     ReadNews();
 }
@@ -72,12 +73,6 @@ NewsStories::NewsStories()
 NewsStories::~NewsStories()
 {
     WriteNews();
-}
-
-QString NewsStories::FilePath()
-{
-    if (g_sAppPath.isEmpty()) return QString();
-    return g_sAppPath + QStringLiteral("/news.dat");
 }
 
 NewsStories::Item_t NewsStories::Add(Item_t NewMember, const QString& Key)
@@ -189,7 +184,7 @@ QString NewsStories::PageMessageString(qint16 Most)
 
 void NewsStories::WriteNews()
 {
-    const QString path = FilePath();
+    const QString& path = m_path;
     if (path.isEmpty()) return;
 
     QByteArray bytes;
@@ -213,7 +208,7 @@ void NewsStories::WriteNews()
 
 void NewsStories::ReadNews()
 {
-    const QString path = FilePath();
+    const QString& path = m_path;
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.exists()) {

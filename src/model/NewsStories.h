@@ -59,15 +59,18 @@ public:
     // failures are shown in a message box.
     void ReadNews();
 
-    // The file the store reads and writes: news.dat in the program folder
-    // (empty while the program folder is not set; the store then stays in memory).
-    static QString FilePath();
+    // The file the store reads and writes: news.dat in the program folder as
+    // it was when the store was made (empty when the program folder was not
+    // set then; the store then stays in memory and never replaces a file it
+    // did not read).
+    const QString& FilePath() const { return m_path; }
 
 private:
     void ParseNewsLine(const QString& line, News& story) const;
     static QString Fold(const QString& key) { return key.toCaseFolded(); }
     qsizetype PositionOfKey(const QString& key) const;
 
+    QString m_path;
     std::vector<Item_t> m_items;
     std::vector<QString> m_keys;  // folded key of each headline, empty when none
 };

@@ -392,7 +392,7 @@ TEST_F(NewsState, FailedWriteLeavesThePreviousFileWhole)
         EXPECT_EQ(f.readAll(), before);
         EXPECT_EQ(QDir(g_sAppPath).entryList(QDir::Files), QStringList({q("news.dat")}));
         boxes.clear();
-        g_sAppPath += "/gone";  // nothing is written at release
+        ASSERT_TRUE(QDir(g_sAppPath).removeRecursively());  // the folder is gone at release
     }
     EXPECT_EQ(boxes.prompts(), QStringList({q("NewsStories::WriteNews: ERROR 76: That path doesn't exist.")}));
 }
@@ -409,6 +409,27 @@ TEST_F(NewsState, UnreadableFileIsReported)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.prompts().value(0).startsWith(q("NewsStories::WriteNews: ERROR "))) << boxes.prompts().value(0).toStdString();
     EXPECT_TRUE(QFileInfo(newsFile()).isDir());
+}
+
+TEST_F(NewsState, StoreMadeBeforeTheProgramFolderReplacesNoFile)
+{
+    const QString folder = g_sAppPath;
+    const QByteArray before("IBM\tKept\t\tFalse\tFalse\t12/16/26\t\r\n");
+    {
+        QFile f(newsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    g_sAppPath.clear();
+    {
+        NewsStories store;
+        store.Add(story("MSFT", "Only in memory", "12/16/26"));
+        g_sAppPath = folder;
+    }
+    QFile f(folder + "/news.dat");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 } // namespace
