@@ -53,9 +53,15 @@ int complaintIn(const QString& buffer, const Complaint (&complaints)[N])
     return kPageOK;
 }
 
+// The dial command for a number (and digits). Control characters are left out: a CR
+// inside a number taken from a document would end the dial command early and
+// make the rest a modem command of its own.
 QString dialCommand(const QString& what)
 {
-    return QStringLiteral("AT") + (g_iDialType == 1 ? "DP" : "DT") + what + QChar(tap::CR);
+    QString dial;
+    for (const QChar c : what)
+        if (c.unicode() >= 32) dial += c;
+    return QStringLiteral("AT") + (g_iDialType == 1 ? "DP" : "DT") + dial + QChar(tap::CR);
 }
 
 } // namespace

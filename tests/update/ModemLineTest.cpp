@@ -70,3 +70,15 @@ TEST_F(ModemLineTest, InitModemTellsAnUnavailablePortFromOtherFailures)
     EXPECT_FALSE(port.portOpen());
     EXPECT_EQ(modem.transcript(), QByteArray("AT\rATZ M0 L2\r+++ATH0\r"));
 }
+
+TEST_F(ModemLineTest, DialCommandKeepsControlCharactersOutOfTheNumber)
+{
+    testenv::FakeModem modem(R"({"dials": ["BUSY"]})");
+    ASSERT_TRUE(modem.started());
+    port.setCommPort(2);
+    port.setPortOpen(true);
+    g_iDialType = 1;
+    DialPagingService(port, "555\r\nAT&F1,,#");
+    EXPECT_EQ(g_iPagingState, kPageBusy);
+    EXPECT_EQ(modem.transcript(), QByteArray("ATDP555AT&F1,,#\r"));
+}
