@@ -12,18 +12,14 @@
 
 #include "common/NumText.h"
 #include "common/Twips.h"
+#include "HTTP/_CHTTP.h"
 #include "model/Global.h"
+#include "model/Update.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "update/ProgressWindow.h"
 
 namespace {
-
-std::function<void()>& httpCancel()
-{
-    static std::function<void()> f;
-    return f;
-}
 
 // The real window behind the communication code's progress window.
 class StatusFormWindow : public ProgressWindow {
@@ -109,11 +105,6 @@ frmStatus::frmStatus()
 
 frmStatus::~frmStatus() = default;
 
-void frmStatus::SetHttpCancel(std::function<void()> cancel)
-{
-    httpCancel() = std::move(cancel);
-}
-
 void frmStatus::Load()
 {
     const QRect screen = screenTwips();
@@ -150,7 +141,7 @@ void frmStatus::cmdCancel_Click()
 {
     g_bCancelRequested = true;
     lblStatus->setText("Cancelling");
-    if (httpCancel()) httpCancel()();
+    if (g_HTTP) g_HTTP->setCancelFlag(true);  // ends a running request
 }
 
 void InstallStatusWindow()

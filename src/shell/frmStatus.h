@@ -4,7 +4,6 @@
 // in the per-user values StatusLeft and StatusTop. Closing it unloads it; the
 // next step text loads it again.
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -17,9 +16,6 @@ public:
 
     QLabel* lblStatus = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-    // What Cancel does to the HTTP client of the main window (sets its CancelFlag).
-    static void SetHttpCancel(std::function<void()> cancel);
 
     // Places the window (stored position, else the bottom-right corner of the
     // screen) and clears g_bCancelRequested.

@@ -7,9 +7,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "HTTP/_CHTTP.h"
 #include "common/NumText.h"
 #include "common/Twips.h"
 #include "model/Global.h"
+#include "model/Update.h"
+#include "platform/ClassRegistry.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
@@ -29,7 +32,7 @@ protected:
     void TearDown() override
     {
         UninstallStatusWindow();
-        frmStatus::SetHttpCancel(nullptr);
+        g_HTTP = nullptr;
         QApplication::processEvents();
     }
     static QSize ScreenTwips()
@@ -42,8 +45,10 @@ protected:
 
 TEST_F(StatusWindowTest, CancelEndsARunningWaitWithinASecond)
 {
-    bool httpCancelled = false;
-    frmStatus::SetHttpCancel([&] { httpCancelled = true; });
+    QString why;
+    auto http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+    ASSERT_TRUE(http) << qPrintable(why);
+    g_HTTP = http.get();
     SetCommStatus("Dialing 5551234");
     ASSERT_NE(StatusForm(), nullptr);
     StatusWindow().Show();
@@ -56,7 +61,8 @@ TEST_F(StatusWindowTest, CancelEndsARunningWaitWithinASecond)
 
     EXPECT_LT(took, 1000);
     EXPECT_TRUE(g_bCancelRequested);
-    EXPECT_TRUE(httpCancelled);
+    EXPECT_TRUE(http->CancelFlag());
+    g_HTTP = nullptr;
     EXPECT_EQ(StatusForm()->lblStatus->text(), "Cancelling");
     EXPECT_TRUE(StatusForm()->isVisible());  // the running communication unloads it, not the button
 }
