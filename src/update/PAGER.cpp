@@ -7,6 +7,7 @@
 #include "common/General.h"
 #include "model/Global.h"
 #include "model/RuntimeError.h"
+#include "model/TextHelpers.h"
 #include "model/Update.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialComm.h"
@@ -23,19 +24,10 @@ const QString kNoPagerPhone = QStringLiteral("You must define your paging servic
 const QString kPortBusyLine = QStringLiteral("Pager: Comm Port Busy - Page Not Sent");
 const QString kDigitalPortBusyLine = QStringLiteral("Digital Pager: Comm Port Busy - Page Not Sent");
 
-// Blanks only, as the page texts are trimmed.
-QString trimBlanks(const QString& s)
-{
-    int a = 0, b = s.size();
-    while (a < b && s[a] == ' ') ++a;
-    while (b > a && s[b - 1] == ' ') --b;
-    return s.mid(a, b - a);
-}
-
 QStringList layoutItems(const QString& text)
 {
     QStringList items = text.split(',');
-    for (QString& i : items) i = trimBlanks(i);
+    for (QString& i : items) i = TrimBlanks(i);
     return items;
 }
 
@@ -182,8 +174,8 @@ bool tapSendMail(SerialComm& port)
         const MailMessage& m = g_MailMessages[static_cast<size_t>(row)];
         if (!m.IsNew) continue;
         QString text;
-        if (g_iQuoteService == 1) text = m.Date.trimmed() + ":" + m.Text;
-        else if (g_bPageEmailHeaders) text = m.Date.trimmed() + "|From:" + m.From + "|Subject:" + m.Subject;
+        if (g_iQuoteService == 1) text = TrimBlanks(m.Date) + ":" + m.Text;
+        else if (g_bPageEmailHeaders) text = TrimBlanks(m.Date) + "|From:" + m.From + "|Subject:" + m.Subject;
         else return true;
         SplitIntoPages(text);
         if (!tapSendBlocks(port, "Sending Mail Message - Page ", false)) return false;
@@ -294,7 +286,7 @@ void SplitIntoPages(QString& text)
         pages = 1;
         g_sPageBuffer[1] = text;
     } else if (pages < kMaxPages) {
-        const QString tail = trimBlanks(text.mid(pages * L));
+        const QString tail = TrimBlanks(text.mid(pages * L));
         if (!tail.isEmpty()) g_sPageBuffer[static_cast<size_t>(++pages)] = tail;
     }
     for (int i = pages + 1; i <= kMaxPages; ++i) g_sPageBuffer[static_cast<size_t>(i)].clear();
