@@ -9,7 +9,8 @@ The script is a JSON object; every key is optional:
   "at":     reply to AT commands other than dial and hang-up: "OK" (default) or "" (silent)
   "dials":  replies to successive dial commands, the last one repeating:
             "CONNECT 9600" (default; enters the paging centre), "BUSY", "NO DIALTONE",
-            "NO CARRIER", "ERROR", "" (silent), or "FLOOD:<n>" (n characters of noise)
+            "NO CARRIER", "ERROR", "" (silent), "FLOOD:<n>" (n characters of noise at once)
+            or "CHATTER:<n>:<ms>" (n characters of noise, one every ms milliseconds)
   "id":     "prompt" (default: "ID=" when the call connects, again after every CR),
             "after_cr" (only after the caller's first CR) or "none"
   "id_delay_ms": how long after CONNECT the first "ID=" of "prompt" comes (default 0)
@@ -103,6 +104,10 @@ class Modem:
         self.dial_count += 1
         if reply.startswith("FLOOD:"):
             self.send(b"x" * int(reply[6:]))
+        elif reply.startswith("CHATTER:"):
+            count, every = (int(v) for v in reply[8:].split(":"))
+            for i in range(count):
+                self.send_later(every * (i + 1), b".")
         elif reply.startswith("CONNECT"):
             self.send(b"\r\n" + reply.encode() + b"\r\n")
             self.mode = "data"

@@ -82,3 +82,25 @@ TEST_F(ModemLineTest, DialCommandKeepsControlCharactersOutOfTheNumber)
     EXPECT_EQ(g_iPagingState, kPageBusy);
     EXPECT_EQ(modem.transcript(), QByteArray("ATDP555AT&F1,,#\r"));
 }
+
+TEST_F(ModemLineTest, ArrivingCharactersKeepAReplyWaitButNotADialAlive)
+{
+    testenv::FakeModem modem(R"({"dials": ["CHATTER:40:10", "CHATTER:1000:10"]})");
+    ASSERT_TRUE(modem.started());
+    port.setCommPort(2);
+    port.setPortOpen(true);
+    // 40 characters 10 ms apart outlast a 2-second wait (40 ms here) many times over.
+    ModemSend(port, "ATDT1\r");
+    QString buffer;
+    bool found = true;
+    qint64 start = MonotonicMs();
+    EXPECT_FALSE(WaitForReply(port, "OK", 2, found, buffer));
+    EXPECT_GE(MonotonicMs() - start, 300);
+    EXPECT_GE(buffer.count('.'), 30);
+
+    // Ten seconds of characters do not stretch the dial's 60 seconds (1.2 s here).
+    start = MonotonicMs();
+    DialPagingService(port, "2");
+    EXPECT_EQ(g_iPagingState, kPageNoConnect);
+    EXPECT_LT(MonotonicMs() - start, ScaledMs(60) + 1000);
+}
