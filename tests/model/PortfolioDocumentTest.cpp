@@ -388,6 +388,29 @@ TEST_F(PortfolioDocument, EachSettingChangesExactlyOneFieldOfItsGroup)
         }
         EXPECT_EQ(differences, QStringList{QString("%1:%2").arg(LineOf(f.group, row)).arg(f.field)});
     }
+
+    // The two counts: one entry fewer drops the last line of each of the five
+    // entry groups, one modem row fewer the last line of group 9.
+    auto linesOf = [](int group) {
+        for (const auto& f : DocumentFields())
+            if (f.group == group) return GroupLineCount(f.rows);
+        return 0;
+    };
+    const struct {
+        qint16* count;
+        int group;
+        int field;
+        QList<int> rowGroups;
+    } counts[] = {{&g_iPortfolioCount, 6, 2, {7, 14, 16, 25, 29}}, {&g_iLastModem, 8, 1, {9}}};
+    for (const auto& c : counts) {
+        QList<QStringList> expected = base;
+        expected[LineOf(c.group)][c.field - 1] = QString::number(*c.count - 1);
+        for (int i = c.rowGroups.size() - 1; i >= 0; --i)
+            expected.removeAt(LineOf(c.rowGroups[i], linesOf(c.rowGroups[i]) - 1));
+        --*c.count;
+        EXPECT_EQ(Parse(SavedDocument("changed.pgr")), expected) << c.group;
+        ++*c.count;
+    }
 }
 
 // ------------------------------------------------------------------ a hand-written document
