@@ -77,6 +77,13 @@ QString pagerInitString()
     return g_Modems[static_cast<size_t>(g_iModemIndex)].PGRInitString;
 }
 
+// Further attempts after the first. A negative count (a damaged document) still
+// makes the one attempt, so that no page is reported sent without being dialled.
+int retryCount()
+{
+    return qMax<int>(0, g_iRetries);
+}
+
 // Prepares the port for one call: line settings and port number.
 void preparePort(SerialComm& port)
 {
@@ -215,7 +222,7 @@ bool tapAttempts(SerialComm& port, PortOwner& owner, const std::function<void()>
 {
     portBusy = false;
     const QString init = pagerInitString();
-    for (int attempt = 0; attempt <= g_iRetries; ++attempt) {
+    for (int attempt = 0; attempt <= retryCount(); ++attempt) {
         if (attempt > 0) {
             SetCommStatus("Retrying");
             DelaySeconds(g_iRetryDelay);
@@ -358,7 +365,7 @@ void SendDigitalPages(SerialComm& port)
         for (int page = 1; page <= qMin<int>(g_iPageCount, kMaxPages); ++page) {
             const QString dialText = g_sPagerPhone + g_sPageBuffer[static_cast<size_t>(page)];
             qint16 code = kPageOK;
-            for (int attempt = 0; attempt <= g_iRetries; ++attempt) {
+            for (int attempt = 0; attempt <= retryCount(); ++attempt) {
                 if (attempt > 0) {
                     SetCommStatus("Retrying");
                     DelaySeconds(g_iRetryDelay);

@@ -138,3 +138,13 @@ TEST_F(NumericPagingTest, RefusedLineSettingsAreReported)
     SendDigitalPages(port);
     EXPECT_EQ(ActivityLines(), QStringList{"Pager::SendDigitalPages:Invalid property value"});
 }
+
+TEST_F(NumericPagingTest, NegativeRetriesStillMakeOneAttempt)
+{
+    testenv::FakeModem modem(R"({"dials": ["BUSY"]})");
+    ASSERT_TRUE(modem.started());
+    g_iRetries = -1;
+    SendDigitalPages(port);
+    EXPECT_EQ(ActivityLines(), QStringList{"Digital Pager: Busy"});
+    EXPECT_EQ(modem.transcript().count("ATDT"), 1);
+}
