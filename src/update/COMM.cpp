@@ -64,6 +64,16 @@ QString dialCommand(const QString& what)
     return QStringLiteral("AT") + (g_iDialType == 1 ? "DP" : "DT") + dial + QChar(tap::CR);
 }
 
+// Starts a dial: code 0, waiting input discarded, the step shown, the command sent.
+void startDial(SerialComm& port, const QString& what)
+{
+    g_iPagingState = kPageOK;
+    const QString cmd = dialCommand(what);
+    port.clearInBuffer();
+    SetCommStatus("Dialing " + what);
+    ModemSend(port, cmd);
+}
+
 } // namespace
 
 void SetCommStatus(const QString& text)
@@ -156,11 +166,7 @@ void InitModem(SerialComm& port, const QString& initString)
 
 void DialPagingService(SerialComm& port, const QString& number)
 {
-    g_iPagingState = kPageOK;
-    const QString cmd = dialCommand(number);
-    port.clearInBuffer();
-    SetCommStatus("Dialing " + number);
-    ModemSend(port, cmd);
+    startDial(port, number);
     QString buffer;
     const qint64 deadline = MonotonicMs() + ScaledMs(60);
     DelaySeconds(1);
@@ -200,11 +206,7 @@ void DialPagingService(SerialComm& port, const QString& number)
 
 void DialNumericPage(SerialComm& port, const QString& dialText)
 {
-    g_iPagingState = kPageOK;
-    const QString cmd = dialCommand(dialText);
-    port.clearInBuffer();
-    SetCommStatus("Dialing " + dialText);
-    ModemSend(port, cmd);
+    startDial(port, dialText);
     QString buffer;
     DelaySeconds(5);
     const qint64 deadline = MonotonicMs() + ScaledMs(g_iDigitalDelay);
