@@ -1,10 +1,12 @@
-// The server files shipped with the program: copied into the program folder
+// The server files and the startup document shipped with the program: copied into the program folder
 // on first start and read there without a message.
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include "ModelFiles.h"
 #include "common/AppPath.h"
+#include "model/Global.h"
+#include "model/PortfolioDocument.h"
 #include "model/ServerFiles.h"
 #include "model/Update.h"
 
@@ -26,7 +28,7 @@ TEST_F(ShippedData, LoadWithoutAMessageFromTheProgramFolder)
     qputenv("QUORVANE_HOME", home);
     ASSERT_TRUE(made);
     ASSERT_EQ(g_sAppPath, fresh);
-    for (const char* name : {"server.dat", "servers.dat"})
+    for (const char* name : {"server.dat", "servers.dat", "DEFAULT.PGR"})
         ASSERT_TRUE(QFile::exists(g_sAppPath + "/" + name)) << name;
 
     g_QuoteServices[7].Login = "member";
@@ -59,11 +61,19 @@ TEST_F(ShippedData, LoadWithoutAMessageFromTheProgramFolder)
     }
     EXPECT_EQ(g_StockQuoteServers.Item(g_QuoteServices[7].Name)->Username, "member");
     EXPECT_EQ(g_StockQuoteServers.Count(), kQuoteServiceRows - kFirstInternetQuoteService);
+
+    // The startup document a new user gets reads as a current document.
+    g_sDocumentPath = g_sAppPath + "/DEFAULT.PGR";
+    EXPECT_EQ(LoadPortfolioFile(g_sDocumentPath), DocumentLoad::Current);
+    EXPECT_EQ(boxes.count(), 0) << qPrintable(boxes.prompts().join('\n'));
+    EXPECT_EQ(g_iPortfolioCount, 0);
+    EXPECT_EQ(g_sOpenTime, "9:30 am");
+    EXPECT_EQ(g_Modems[2].Name, "Hayes Compatible");
 }
 
 TEST(ShippedDataBytes, WindowsLineEndsAndSingleByteText)
 {
-    for (const char* name : {"server.dat", "servers.dat"}) {
+    for (const char* name : {"server.dat", "servers.dat", "DEFAULT.PGR"}) {
         SCOPED_TRACE(name);
         QFile f(ShippedDataDir() + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
