@@ -10,5 +10,9 @@ if [ ! -d "$build/locale/de_DE.UTF-8" ]; then
   localedef -i de_DE -f UTF-8 "$build/locale/de_DE.UTF-8" 2>/dev/null || true
 fi
 export QT_QPA_PLATFORM=offscreen
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$build/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fi
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"

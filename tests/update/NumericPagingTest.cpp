@@ -53,6 +53,12 @@ struct NumericFailure {
     const char* box;
 };
 
+// Shown by name in test listings.
+void PrintTo(const NumericFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class NumericFailureTest : public NumericPagingTest, public ::testing::WithParamInterface<NumericFailure> {};
 
 TEST_P(NumericFailureTest, IsNotCountedAsSent)

@@ -86,6 +86,12 @@ struct FailureCase {
     int calls;  // dial commands on the line
 };
 
+// Shown by name in test listings.
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TapFailureTest : public PagingTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(TapFailureTest, GivesItsCodeLineAndRetries)
