@@ -6,6 +6,17 @@
 #include "model/NewsStories.h"
 #include "model/Qserver.h"
 
+namespace {
+// The page with every letter in capitals, letter for letter: a capital that
+// is longer than its letter (sharp s) would move every cell after it.
+QString upperSameLength(const QString& page)
+{
+    QString upper = page;
+    for (QChar& c : upper) c = c.toUpper();
+    return upper;
+}
+} // namespace
+
 void NewsServer::SetBuiltInDescription(const QString& url)
 {
     URL = url;
@@ -23,7 +34,7 @@ void NewsServer::SetBuiltInDescription(const QString& url)
 
 QString NewsServer::FindKey(const QString& Key, qint16 Offset, const QString& Page) const
 {
-    return Qserver::PickCell(Key, Offset, Page, Page.toUpper());
+    return Qserver::PickCell(Key, Offset, Page, upperSameLength(Page));
 }
 
 bool NewsServer::GetNews(NewsStories& Store, _CHTTP* http)
@@ -39,7 +50,7 @@ bool NewsServer::GetNews(NewsStories& Store, _CHTTP* http)
 bool NewsServer::ReadHeadlines(NewsStories& Store, const QString& PageText) const
 {
     const QDate today = NewsToday();
-    const QString upper = PageText.toUpper();
+    const QString upper = upperSameLength(PageText);
     auto cell = [&](int offset) {
         const int clamped = qBound(-32768, offset, 32767);
         return Qserver::PickCell(TableStartKey, static_cast<qint16>(clamped), PageText, upper);

@@ -220,6 +220,16 @@ TEST_F(NewsState, FindKeyMatchesTheKeyInAnyCase)
     EXPECT_EQ(def.FindKey(q("RECENT NEWS"), 2, page), q("Dec"));
     EXPECT_EQ(def.FindKey(q("RECENT NEWS"), -1, page), q("n/a"));
     EXPECT_EQ(def.FindKey(q("OLDER NEWS"), 1, page), q("???"));
+
+    // Letters whose capitals are longer (a German sharp s) do not move the
+    // cells taken from the page.
+    const QString sharpS(12, QChar(0xDF));
+    EXPECT_EQ(def.FindKey(q("RECENT NEWS"), 2, q("\t") + sharpS + page), q("Dec"));
+    NewsStories store;
+    def.SetBuiltInDescription(QString());
+    def.Ticker = q("IBM");
+    EXPECT_TRUE(def.ReadHeadlines(store, q("\t") + sharpS + headlineText({{"Dec", "16", "Stra\xc3\x9f" "e news"}})));
+    EXPECT_EQ(lines(store), QStringList({q("Stra\xc3\x9f" "e news")}));
 }
 
 // ------------------------------------------------------------ the store
