@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include "common/Ansi.h"
+
 namespace {
 int hexValue(char c)
 {
@@ -479,7 +481,10 @@ bool HttpTransport::parse()
 void HttpTransport::finishAnswer()
 {
     m_answer = Answer::Complete;
-    m_body = QString::fromLatin1(m_bodyBytes);
+    // Windows-1252, one character per byte: the text the program's own files
+    // store, so that a headline or name read from a page compares equal to
+    // the same text read back from a file.
+    m_body = ansi::Decode(m_bodyBytes);
     Q_EMIT FileClosed();
 }
 
@@ -505,7 +510,7 @@ void HttpTransport::onDisconnected()
         } else {
             // The server went before the whole answer was there.
             m_answer = (m_headerDone || !m_in.isEmpty()) ? Answer::Partial : Answer::None;
-            if (m_headerDone) m_body = QString::fromLatin1(m_bodyBytes);
+            if (m_headerDone) m_body = ansi::Decode(m_bodyBytes);
         }
     }
     finishConnection();

@@ -5,7 +5,7 @@
 // answer arrives as DataArrival events until SocketClosed. Afterwards
 // HeaderText holds the response header exactly as received (status line
 // first, each field on its own line ended by CR LF) and Body the body, one
-// byte per character.
+// byte per character (the body as Windows-1252, like the program's files).
 //
 // It speaks HTTP/1.1 with "Connection: close", follows no redirection and
 // keeps no cookies: the engine above decides both. A proxy is used exactly

@@ -143,6 +143,10 @@ TEST_F(HttpTest, PagesAreTakenOneBytePerCharacter)
 {
     script({{"/latin", Route("HTTP/1.1 200 OK", {}, QString::fromLatin1("caf\xe9 \xa0 12\xbd"))}});
     EXPECT_EQ(get("/latin"), QString::fromLatin1("caf\xe9 \xa0 12\xbd"));
+    // Bytes 0x80 to 0x9F are the Windows-1252 characters the program's own
+    // files store (the five unassigned ones stay as they are).
+    script({{"/cp1252", Route("HTTP/1.1 200 OK", {}, QString::fromLatin1("Acme\x92s \x96 \x80 \x81"))}});
+    EXPECT_EQ(get("/cp1252"), QString::fromUtf8("Acme\u2019s \u2013 \u20ac \u0081"));
 }
 
 TEST_F(HttpTest, AnswerCutShortOrMissingIsAFailedRequest)

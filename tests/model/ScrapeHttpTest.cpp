@@ -293,4 +293,28 @@ TEST_F(NewsHttp, HeadlinesFromThePageAroundNewYear)
     EXPECT_EQ(store.Count(), 3);
 }
 
+TEST_F(NewsHttp, HeadlineWithWindowsPunctuationIsNotAddedAgainAfterARestart)
+{
+    // An apostrophe and a dash as a Windows-1252 page writes them (bytes 0x92, 0x96).
+    const QString body = QString::fromLatin1(
+        "<h3>Recent News</h3><table><tr><td>*</td><td>Wed</td><td>Dec</td><td>16</td><td>-</td>"
+        "<td>Acme\x92s profit \x96 up</td><td>(Wire)</td></tr></table><p>More</p>");
+    ASSERT_TRUE(server().script({{"/q", page(body)}}));
+    SetNowFunction([] { return QDateTime(QDate(2026, 12, 16), QTime(8, 0)); });
+    NewsServer def;
+    def.SetBuiltInDescription(server().url(q("/q?s=")));
+    def.Ticker = q("ACME");
+    {
+        NewsStories store;
+        ASSERT_TRUE(def.GetNews(store, http.get()));
+        ASSERT_EQ(store.Count(), 1);
+        store.Item(1)->setPaged(true);
+    }  // news.dat written at release, as at shut-down
+    NewsStories next;
+    ASSERT_EQ(next.Count(), 1);
+    EXPECT_EQ(next.Item(1)->NewsLine(), QString::fromUtf8("Acme\u2019s profit \u2013 up"));
+    ASSERT_TRUE(def.GetNews(next, http.get()));
+    EXPECT_EQ(next.Count(), 1);  // the same headline, already paged: not added again
+}
+
 } // namespace
