@@ -2,6 +2,7 @@
 
 #include <QSerialPort>
 #include <QStringList>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -58,6 +59,15 @@ bool isPseudoTerminal(int fd)
     return m >= 136 && m <= 143;
 }
 
+// The device has gone away under an open port (a USB modem unplugged, the far end
+// of a pseudo-terminal closed): the line reports a hang-up.
+bool deviceGone(int fd)
+{
+    if (fd < 0) return false;
+    pollfd p {fd, 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 [[noreturn]] void raise(int number, const QString& text)
 {
     throw CommError(number, text);
@@ -70,7 +80,19 @@ CommError::CommError(int number, const QString& text)
 {
 }
 
-SerialComm::SerialComm() : m_serial(std::make_unique<QSerialPort>()) {}
+SerialComm::SerialComm() : m_serial(std::make_unique<QSerialPort>())
+{
+    // A device that has gone away stays readable for ever and every read fails: left
+    // open, it would wake every wait at once and keep a core busy until the wait ends.
+    // Close it (on the next turn of the event loop, outside the serial class's own
+    // handler); later reads see nothing and writes fail with "port not open".
+    QObject::connect(
+        m_serial.get(), &QSerialPort::errorOccurred, m_serial.get(),
+        [this] {
+            if (m_serial->isOpen() && deviceGone(static_cast<int>(m_serial->handle()))) m_serial->close();
+        },
+        Qt::QueuedConnection);
+}
 
 SerialComm::~SerialComm()
 {

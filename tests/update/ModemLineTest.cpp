@@ -1,13 +1,25 @@
 // The modem line procedures on their own: replies already received, cancelled
 // pauses, hang-up of a closed port, and the port failures InitModem tells apart.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "PagingFixture.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "support/FakeModem.h"
+#include "support/TestEnv.h"
 
 using ModemLineTest = PagingTest;
+
+namespace {
+// Processor time this process has used, in milliseconds.
+double CpuMs()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+} // namespace
 
 TEST_F(ModemLineTest, ReplyAlreadyInTheBufferEndsTheWaitAtOnce)
 {
@@ -103,4 +115,59 @@ TEST_F(ModemLineTest, ArrivingCharactersKeepAReplyWaitButNotADialAlive)
     DialPagingService(port, "2");
     EXPECT_EQ(g_iPagingState, kPageNoConnect);
     EXPECT_LT(MonotonicMs() - start, ScaledMs(60) + 1000);
+}
+
+TEST_F(ModemLineTest, ModemThatGoesAwayClosesTheLineInsteadOfBusyWaiting)
+{
+    auto modem = std::make_unique<testenv::FakeModem>(R"({"at": ""})");
+    ASSERT_TRUE(modem->started());
+    port.setCommPort(2);
+    port.setPortOpen(true);
+    modem.reset();  // the device disappears under the open port
+    SetTimeScale(0.1);
+    QString buffer;
+    bool found = true;
+    const double cpu = CpuMs();
+    const qint64 start = MonotonicMs();
+    EXPECT_FALSE(WaitForReply(port, "OK", 10, found, buffer));
+    DelaySeconds(5);
+    const qint64 wall = MonotonicMs() - start;
+    EXPECT_FALSE(port.portOpen());
+    EXPECT_LT(CpuMs() - cpu, wall / 2.0) << "the waits kept a core busy";
+    HangUpModem(port);  // nothing left to hang up
+}
+
+TEST_F(ModemLineTest, ReplyOfMoreThan5000CharactersEndsTheWaitWithAMessage)
+{
+    SetTimeScale(0.1);
+    const struct {
+        int characters;
+        bool overflow;
+    } cases[] = {{5000, false}, {5001, true}, {12000, true}};
+    for (const auto& c : cases) {
+        testenv::FakeModem modem(QStringLiteral(R"({"dials": ["FLOOD:%1"]})").arg(c.characters));
+        ASSERT_TRUE(modem.started());
+        testenv::ScriptedBoxes boxes;
+        port.setCommPort(2);
+        port.setPortOpen(true);
+        ModemSend(port, "ATDT1\r");
+        QString buffer;
+        bool found = true;
+        EXPECT_FALSE(WaitForReply(port, "OK", 2, found, buffer)) << c.characters;
+        EXPECT_FALSE(found);
+        EXPECT_EQ(boxes.prompts(), c.overflow ? QStringList{"COMM input exceeded 5000 char"} : QStringList{})
+            << c.characters;
+        if (c.overflow) EXPECT_GT(buffer.size(), 5000);
+        else EXPECT_EQ(buffer.size(), 5000);
+
+        if (c.overflow) {
+            // A dial answered that way ends at once, as without a connection.
+            const qint64 start = MonotonicMs();
+            DialPagingService(port, "2");
+            EXPECT_EQ(g_iPagingState, kPageNoConnect);
+            EXPECT_EQ(boxes.count(), 2);
+            EXPECT_LT(MonotonicMs() - start, ScaledMs(60) / 2);
+        }
+        port.setPortOpen(false);
+    }
 }
