@@ -69,6 +69,8 @@ int MsgBox(const QString& prompt, int style, const QString& title)
 
     QMessageBox box;
     box.setWindowTitle(req.title);
+    // Prompts often quote the user's own text or a file name: show them as written.
+    box.setTextFormat(Qt::PlainText);
     box.setText(req.prompt);
     switch (req.icon()) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
