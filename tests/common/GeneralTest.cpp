@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
+#include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,9 @@ TEST(OpenURLTest, OnlyWebAndMailAddressesReachTheDesktop)
         {"http://www.example.com/q?s=ABC", true},
         {"https://example.com", true},
         {"mailto:someone@example.com", true},
+        // Addresses a browser opens although they hold characters a strict reading refuses.
+        {"http://www.example.com/q?d=v1&s=^DJI", true},
+        {"http://example.com/news/a b|c.html", true},
         {"file:///etc/passwd", false},
         {"/usr/bin/xterm", false},
         {"javascript:alert(1)", false},
@@ -72,6 +76,7 @@ TEST(OpenURLTest, OnlyWebAndMailAddressesReachTheDesktop)
         opened.clear();
         EXPECT_EQ(OpenURL(c.url), c.ok) << c.url;
         EXPECT_EQ(opened.size(), c.ok ? 1 : 0) << c.url;
+        if (c.ok && !opened.isEmpty()) EXPECT_TRUE(QUrl(opened[0], QUrl::StrictMode).isValid()) << qPrintable(opened[0]);
         EXPECT_EQ(boxes.count(), c.ok ? 0 : 1) << c.url;
         if (!c.ok)
             EXPECT_EQ(boxes.prompts()[0],
