@@ -41,7 +41,7 @@ bool NewsServer::GetNews(NewsStories& Store, _CHTTP* http)
 {
     BusyPointer busy;
     if (!http) return false;
-    QString address = URL + Ticker;
+    QString address = URL + Qserver::EncodedTicker(Ticker);
     const QString page = http->GetURLData(address);
     if (page.isEmpty()) return false;
     return ReadHeadlines(Store, http->Strip_HTML(page));

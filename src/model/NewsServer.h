@@ -43,7 +43,7 @@ public:
     // copy of Page and the value taken from Page unchanged.
     QString FindKey(const QString& Key, qint16 Offset, const QString& Page) const;
 
-    // Fetches URL followed by Ticker through http and adds every dated
+    // Fetches URL followed by Ticker (percent-encoded) through http and adds every dated
     // headline row of the page not yet in Store (same headline text, any
     // ticker). True when at least one row carried a date; false for an empty
     // page. Errors raised inside reach the caller; headlines added before stay.

@@ -51,18 +51,15 @@ QString Qserver::PickCell(const QString& Key, qint16 Offset, const QString& Page
     return e >= 0 ? Page.mid(q, e - q) : Page.mid(q);
 }
 
-namespace {
-
-// The ticker as it goes into an address: every character but letters,
-// digits and "-._~" percent-encoded; the "%2b" that marks some option
-// tickers is already encoded and stays.
-QString encodedTicker(const QString& ticker)
+QString Qserver::EncodedTicker(const QString& ticker)
 {
     static const QString kPlus = QStringLiteral("%2b");
     if (ticker.startsWith(kPlus, Qt::CaseInsensitive))
         return ticker.left(kPlus.size()) + QString::fromLatin1(QUrl::toPercentEncoding(ticker.mid(kPlus.size())));
     return QString::fromLatin1(QUrl::toPercentEncoding(ticker));
 }
+
+namespace {
 
 // Whether name is the name of that row of the quote-service table (an empty
 // name is no service's).
@@ -98,7 +95,7 @@ QString formattedPrice(const QString& text, qint16 digits)
 
 QString Qserver::RequestAddress(_CHTTP* http) const
 {
-    const QString address = URL + encodedTicker(Ticker);
+    const QString address = URL + EncodedTicker(Ticker);
     http->setURL(address);
     if (Username.isEmpty()) return address;
 

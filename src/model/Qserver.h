@@ -33,6 +33,11 @@ public:
     // gave no last price.
     bool GetQuote(Quote& quote, _CHTTP* http);
 
+    // The ticker as it goes into an address: every character but letters,
+    // digits and "-._~" percent-encoded; the "%2b" that marks some option
+    // tickers is already encoded and stays.
+    static QString EncodedTicker(const QString& ticker);
+
     // The address GetQuote requests: URL followed by the ticker, percent-encoded
     // (a leading "%2b" stays as it is). With a Username the login goes in
     // front of the host, user name and password percent-encoded, the scheme

@@ -291,6 +291,13 @@ TEST_F(NewsHttp, HeadlinesFromThePageAroundNewYear)
     def.URL = QStringLiteral("http://127.0.0.1:%1/q?s=").arg(closedPort());
     EXPECT_FALSE(def.GetNews(store, http.get()));
     EXPECT_EQ(store.Count(), 3);
+
+    // The ticker goes into the address percent-encoded.
+    def.URL = server().url(q("/q?d=v1&s="));
+    def.Ticker = q("A&B#C");
+    ASSERT_TRUE(def.GetNews(store, http.get()));
+    const QJsonArray log = server().log();
+    EXPECT_EQ(log.at(log.size() - 1).toObject().value("target").toString(), q("/q?d=v1&s=A%26B%23C"));
 }
 
 TEST_F(NewsHttp, HeadlineWithWindowsPunctuationIsNotAddedAgainAfterARestart)
