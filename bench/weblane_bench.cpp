@@ -78,7 +78,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the local HTTP server did not start\n");
         return 1;
     }
-    QJsonObject route{{"status", "HTTP/1.1 200 OK"}, {"headers", QJsonArray{"Content-Type: text/html"}},
+    // The server closes every connection after its answer; saying so keeps
+    // libcurl from sending its next request on a connection being closed.
+    QJsonObject route{{"status", "HTTP/1.1 200 OK"}, {"headers", QJsonArray{"Content-Type: text/html", "Connection: close"}},
                       {"body", quotePage(16 * 1024)}};
     QJsonObject stall{{"mode", "stall"}};
     server.script({{"/page", route}, {"/stall", stall}});
