@@ -1,8 +1,7 @@
 #include "platform/DialUp.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
 #include <QString>
 
 namespace {
@@ -23,8 +22,13 @@ bool DialUpAvailable()
     if (overrideSlot()) return *overrideSlot();
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) return false;
-    QDBusConnectionInterface* iface = bus.interface();
-    if (!iface) return false;
-    const QDBusReply<bool> reply = iface->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager"));
-    return reply.isValid() && reply.value();
+    // Asked with a short time-out: a hung system bus must not hold up loading a document.
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("NameHasOwner"));
+    ask << QStringLiteral("org.freedesktop.NetworkManager");
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, 3000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+    return reply.arguments().constFirst().toBool();
 }
