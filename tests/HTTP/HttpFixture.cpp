@@ -7,25 +7,9 @@
 
 namespace httptest {
 
-namespace {
-std::unique_ptr<testenv::LocalHttpServer>& serverSlot()
-{
-    static std::unique_ptr<testenv::LocalHttpServer> server;
-    return server;
-}
-
-// Stops the server once every test has run, while the application still exists.
-class ServerEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { serverSlot().reset(); }
-};
-::testing::Environment* const g_serverEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
-} // namespace
-
 testenv::LocalHttpServer& Server()
 {
-    if (!serverSlot()) serverSlot() = std::make_unique<testenv::LocalHttpServer>();
-    return *serverSlot();
+    return testenv::SharedHttpServer();
 }
 
 QJsonObject Route(const QString& status, const QStringList& headers, const QString& body, const QJsonObject& extra)
@@ -39,11 +23,7 @@ QJsonObject Route(const QString& status, const QStringList& headers, const QStri
 
 quint16 ClosedPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
+    return testenv::ClosedPort();
 }
 
 static QWidget* trafficWindow()

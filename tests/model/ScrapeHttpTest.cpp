@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <memory>
 
 #include "HTTP/_CHTTP.h"
@@ -39,32 +38,9 @@ QJsonObject page(const QString& body, const char* status = "HTTP/1.1 200 OK")
                        {"body", body}};
 }
 
-std::unique_ptr<testenv::LocalHttpServer>& serverSlot()
-{
-    static std::unique_ptr<testenv::LocalHttpServer> s;
-    return s;
-}
-
-// The server, started on first use and stopped after the last test, while
-// the application still exists.
 testenv::LocalHttpServer& server()
 {
-    if (!serverSlot()) serverSlot() = std::make_unique<testenv::LocalHttpServer>();
-    return *serverSlot();
-}
-
-class ServerEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { serverSlot().reset(); }
-};
-::testing::Environment* const g_serverEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
-
-// A port on 127.0.0.1 with nothing listening on it.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return testenv::SharedHttpServer();
 }
 
 class ScrapeHttp : public modeltest::StartupState {
@@ -288,7 +264,7 @@ TEST_F(NewsHttp, HeadlinesFromThePageAroundNewYear)
     // A page without the table, and one that cannot be fetched.
     def.URL = server().url(q("/none?s="));
     EXPECT_FALSE(def.GetNews(store, http.get()));
-    def.URL = QStringLiteral("http://127.0.0.1:%1/q?s=").arg(closedPort());
+    def.URL = QStringLiteral("http://127.0.0.1:%1/q?s=").arg(testenv::ClosedPort());
     EXPECT_FALSE(def.GetNews(store, http.get()));
     EXPECT_EQ(store.Count(), 3);
 

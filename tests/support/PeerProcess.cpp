@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <gtest/gtest.h>
+#include <memory>
 
 #include "support/TestEnv.h"
 
@@ -100,6 +103,39 @@ QString LocalHttpServer::header(const QJsonObject& request, const QString& name)
         if (pair.at(0).toString().compare(name, Qt::CaseInsensitive) == 0) return pair.at(1).toString();
     }
     return QString();
+}
+
+namespace {
+std::unique_ptr<LocalHttpServer>& sharedServerSlot()
+{
+    static std::unique_ptr<LocalHttpServer> server;
+    return server;
+}
+
+class SharedServerEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { sharedServerSlot().reset(); }
+};
+} // namespace
+
+LocalHttpServer& SharedHttpServer()
+{
+    static const bool registered = [] {
+        ::testing::AddGlobalTestEnvironment(new SharedServerEnvironment);
+        return true;
+    }();
+    (void)registered;
+    if (!sharedServerSlot()) sharedServerSlot() = std::make_unique<LocalHttpServer>();
+    return *sharedServerSlot();
+}
+
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
 }
 
 } // namespace testenv

@@ -62,4 +62,11 @@ private:
     PeerProcess m_peer;
 };
 
+// The test program's one local HTTP server: started on first use, stopped
+// after the last test while the application still exists.
+LocalHttpServer& SharedHttpServer();
+
+// A port on 127.0.0.1 with nothing listening on it.
+quint16 ClosedPort();
+
 } // namespace testenv
