@@ -1,7 +1,7 @@
 #include "model/NewsServer.h"
 
 #include "HTTP/_CHTTP.h"
-#include "model/BusyPointer.h"
+#include "common/BusyPointer.h"
 #include "model/NewsDate.h"
 #include "model/NewsStories.h"
 #include "model/Qserver.h"

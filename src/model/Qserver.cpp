@@ -4,7 +4,7 @@
 
 #include "HTTP/_CHTTP.h"
 #include "common/NumText.h"
-#include "model/BusyPointer.h"
+#include "common/BusyPointer.h"
 #include "model/Quote.h"
 #include "model/TextHelpers.h"
 #include "model/Update.h"
