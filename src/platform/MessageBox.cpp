@@ -1,7 +1,10 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <cstdio>
 
@@ -92,4 +95,52 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     for (const auto& s : specs)
         if (s.answer == vbCancel || s.answer == vbNo) return s.answer;
     return specs[0].answer;
+}
+
+// ---- common dialogs
+
+namespace {
+FileDialogHandler& fileHandlerSlot()
+{
+    static FileDialogHandler h;
+    return h;
+}
+PrintDialogHandler& printHandlerSlot()
+{
+    static PrintDialogHandler h;
+    return h;
+}
+} // namespace
+
+void SetFileDialogHandler(FileDialogHandler handler)
+{
+    fileHandlerSlot() = std::move(handler);
+}
+
+void SetPrintDialogHandler(PrintDialogHandler handler)
+{
+    printHandlerSlot() = std::move(handler);
+}
+
+QString FileDialog(const FileDialogRequest& request)
+{
+    if (fileHandlerSlot()) return fileHandlerSlot()(request);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return QString();
+    QFileDialog dialog(nullptr, request.title.isEmpty() ? AppTitle() : request.title, request.folder, request.filter);
+    dialog.setAcceptMode(request.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.kind == FileDialogRequest::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+bool PrintDialog(QPrinter& printer, const QString& title)
+{
+    if (printHandlerSlot()) return printHandlerSlot()(printer, title);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(title.isEmpty() ? AppTitle() : title);
+    return dialog.exec() == QDialog::Accepted;
 }

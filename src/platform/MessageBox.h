@@ -55,3 +55,29 @@ QV_PLATFORM_API void SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The program's title, used as the caption of message boxes.
 QV_PLATFORM_API QString AppTitle();
+
+// ---- common dialogs: open, save and print
+// The program shows QFileDialog and QPrintDialog; tests install handlers that
+// answer from a script and record what was asked.
+struct FileDialogRequest {
+    enum Kind { Open, Save };
+    Kind kind = Open;
+    QString title;
+    QString filter;        // e.g. "Portfolio Files (*.pgr)"
+    QString defaultSuffix; // e.g. "pgr": added to a typed name without one
+    QString folder;        // the folder the dialog starts in
+    QString fileName;      // the name the dialog starts with
+    bool confirmOverwrite = true;  // Save: ask before replacing a file
+};
+// Returns the chosen path, or "" when the user cancelled.
+using FileDialogHandler = std::function<QString(const FileDialogRequest&)>;
+QV_PLATFORM_API QString FileDialog(const FileDialogRequest& request);
+QV_PLATFORM_API void SetFileDialogHandler(FileDialogHandler handler);
+
+class QPrinter;
+// Lets the user choose a printer and its settings for the given printer object;
+// returns false when the user cancelled. Tests answer without a window (for
+// example by pointing the printer at a PDF file).
+using PrintDialogHandler = std::function<bool(QPrinter& printer, const QString& title)>;
+QV_PLATFORM_API bool PrintDialog(QPrinter& printer, const QString& title = QString());
+QV_PLATFORM_API void SetPrintDialogHandler(PrintDialogHandler handler);

@@ -37,6 +37,15 @@ QString MakeTempDir()
 void InstallGlobalEnvironment()
 {
     SetMessageBoxHandler(fallbackAnswer);
+    // A common dialog that a test did not script is cancelled, never shown.
+    SetFileDialogHandler([](const FileDialogRequest& r) {
+        std::fprintf(stderr, "[file dialog] %s\n", qPrintable(r.title));
+        return QString();
+    });
+    SetPrintDialogHandler([](QPrinter&, const QString& title) {
+        std::fprintf(stderr, "[print dialog] %s\n", qPrintable(title));
+        return false;
+    });
     SetSettingsFolder(MakeTempDir());
     qputenv("QUORVANE_HOME", MakeTempDir().toLocal8Bit());
 }
