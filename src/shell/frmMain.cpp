@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <exception>
 
 #include "common/AppPath.h"
@@ -8,6 +9,7 @@
 #include "common/General.h"
 #include "common/Twips.h"
 #include "platform/MessageBox.h"
+#include "shell/MarketsFrame.h"
 #include "shell/frmStatus.h"
 
 frmMain::frmMain()
@@ -17,7 +19,13 @@ frmMain::frmMain()
     txtStatus = new QPlainTextEdit(this);
     txtStatus->setObjectName("txtStatus");
     txtStatus->setReadOnly(true);
-    setCentralWidget(txtStatus);
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    fraMarkets = new MarketsFrame(central);
+    fraMarkets->Install();
+    column->addWidget(fraMarkets);
+    column->addWidget(txtStatus);
+    setCentralWidget(central);
     resize(TwipsToPixels(9000), TwipsToPixels(6000));
     m_statusBox.attach(txtStatus);
     SetStatusBox(&m_statusBox);

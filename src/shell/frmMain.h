@@ -9,6 +9,7 @@
 
 class QPlainTextEdit;
 class CLogFile;
+class MarketsFrame;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     ~frmMain() override;
 
     QPlainTextEdit* txtStatus = nullptr;
+    // The "Markets" frame with the index labels lblDow ... lblSP500Chg.
+    MarketsFrame* fraMarkets = nullptr;
     // The serial port the modem paging drivers use.
     SerialComm Comm1;
 
