@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "shell/MarketsFrame.h"
 #include "shell/frmStatus.h"
+#include "update/ModemPort.h"
 
 frmMain::frmMain()
 {
@@ -31,6 +32,7 @@ frmMain::frmMain()
     SetStatusBox(&m_statusBox);
     // Communication steps go to the progress window.
     InstallStatusWindow();
+    SetModemPort(&Comm1);
 }
 
 frmMain::~frmMain()
@@ -38,6 +40,7 @@ frmMain::~frmMain()
     if (g_LogFile == m_logFile.get()) g_LogFile = nullptr;
     SetStatusBox(nullptr);
     UninstallStatusWindow();
+    if (&ModemPort() == &Comm1) SetModemPort(nullptr);
 }
 
 bool frmMain::Load()

@@ -8,9 +8,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 
 #include "HTTP/_CHTTP.h"
 #include "common/General.h"
@@ -31,15 +33,37 @@
 #include "update/ProgressWindow.h"
 #include "update/QuoteSites.h"
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace cycletest {
 
 inline QString q(const char* s) { return QString::fromUtf8(s); }
+
+// Texts and lists of texts in the form the test framework prints readably.
+inline std::string S(const QString& s) { return s.toStdString(); }
+inline std::vector<std::string> L(const QStringList& list)
+{
+    std::vector<std::string> out;
+    for (const QString& s : list) out.push_back(s.toStdString());
+    return out;
+}
+
+// Bytes as readable text: control characters as <hex>, so that a failing
+// comparison shows where two transcripts part.
+inline std::string Shown(const QByteArray& bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 32 && u < 127) {
+            out += c;
+        } else {
+            out += '<';
+            out += "0123456789abcdef"[u >> 4];
+            out += "0123456789abcdef"[u & 15];
+            out += '>';
+        }
+    }
+    return out;
+}
 
 inline QString Fixture(const char* name)
 {

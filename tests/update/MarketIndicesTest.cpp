@@ -33,14 +33,14 @@ TEST_F(MarketIndicesTest, IndexPageFillsTheFrame)
 {
     ASSERT_TRUE(Script({{kIndexPath, Page(Fixture("index_page.html"))}}));
     EXPECT_TRUE(GetMarketIndices());
-    EXPECT_EQ(Requests(), QStringList{kIndexPath});
-    EXPECT_EQ(Markets().Caption(), q("Markets at 09:35"));
-    EXPECT_EQ(Labels(), (QStringList{"10512.33", "+12.34", "2301.77", "-0.46", "1190.05", "0"}));
-    EXPECT_EQ(HeadlessStatusWindow().History(), QStringList{"Getting Market Data"});
+    EXPECT_EQ(L(Requests()), L({kIndexPath}));
+    EXPECT_EQ(S(Markets().Caption()), "Markets at 09:35");
+    EXPECT_EQ(L(Labels()), L({"10512.33", "+12.34", "2301.77", "-0.46", "1190.05", "0"}));
+    EXPECT_EQ(L(HeadlessStatusWindow().History()), L({"Getting Market Data"}));
     EXPECT_TRUE(ActivityLines().isEmpty());
 
     g_bPageDow = g_bPageNasdaq = g_bPageSP500 = true;
-    EXPECT_EQ(IndexPageString(), q("DOW 10512.33+12.3, NASD 2301.77-0.5, SP500 1190.05+0.0, "));
+    EXPECT_EQ(S(IndexPageString()), "DOW 10512.33+12.3, NASD 2301.77-0.5, SP500 1190.05+0.0, ");
 }
 
 TEST_F(MarketIndicesTest, MissingIndexReadsUnknown)
@@ -49,9 +49,9 @@ TEST_F(MarketIndicesTest, MissingIndexReadsUnknown)
     page.replace(q("S&P 500"), q("Other"));
     ASSERT_TRUE(Script({{kIndexPath, Page(page)}}));
     EXPECT_TRUE(GetMarketIndices());
-    EXPECT_EQ(Labels().mid(4), (QStringList{"???", "???"}));
+    EXPECT_EQ(L(Labels().mid(4)), L({"???", "???"}));
     g_bPageSP500 = true;
-    EXPECT_EQ(IndexPageString(), q("SP500 ??????, "));
+    EXPECT_EQ(S(IndexPageString()), "SP500 ??????, ");
 }
 
 TEST_F(MarketIndicesTest, UnreachablePageGivesUnknownValuesAndNoOldChange)
@@ -59,11 +59,11 @@ TEST_F(MarketIndicesTest, UnreachablePageGivesUnknownValuesAndNoOldChange)
     SetLabels({"10400.00", "-3.21", "2300.00", "+1.00", "1180.00", "+0.40"});
     SaveSetting(AppTitle(), "Settings", kIndexSiteKey, QStringLiteral("http://127.0.0.1:%1").arg(testenv::ClosedPort()));
     EXPECT_FALSE(GetMarketIndices());
-    EXPECT_EQ(Markets().Caption(), q("Markets at 09:35"));
-    EXPECT_EQ(Labels(), (QStringList{"n/a", "-3.21", "n/a", "+1.00", "n/a", "+0.40"}));
+    EXPECT_EQ(S(Markets().Caption()), "Markets at 09:35");
+    EXPECT_EQ(L(Labels()), L({"n/a", "-3.21", "n/a", "+1.00", "n/a", "+0.40"}));
     g_bPageDow = g_bPageNasdaq = g_bPageSP500 = true;
     // The change of an earlier update never travels with a value that is missing.
-    EXPECT_EQ(IndexPageString(), q("DOW n/a, NASD n/a, SP500 n/a, "));
+    EXPECT_EQ(S(IndexPageString()), "DOW n/a, NASD n/a, SP500 n/a, ");
 }
 
 TEST_F(MarketIndicesTest, NoHttpClientIsAnErrorForTheCaller)
@@ -92,7 +92,7 @@ TEST_F(MarketIndicesTest, IndexPageStringBySwitchesAndChanges)
         g_bPageDow = c.dow;
         g_bPageNasdaq = c.nasdaq;
         g_bPageSP500 = c.sp;
-        EXPECT_EQ(IndexPageString(), q(c.expected)) << c.expected;
+        EXPECT_EQ(S(IndexPageString()), c.expected) << c.expected;
     }
 }
 
@@ -113,15 +113,15 @@ TEST_F(MarketIndicesTest, HeadlineRunOverStocks)
 
     GetNews({"IBM", "QUIET", "GONE"}, 3);
 
-    EXPECT_EQ(Requests(), (QStringList{"/q?d=v1&s=IBM", "/q?d=v1&s=GONE"}));
-    EXPECT_EQ(ActivityLines(), (QStringList{"Getting News Stories", "Internet: Failed to retrieve news on GONE"}));
+    EXPECT_EQ(L(Requests()), L({"/q?d=v1&s=IBM", "/q?d=v1&s=GONE"}));
+    EXPECT_EQ(L(ActivityLines()), L({"Getting News Stories", "Internet: Failed to retrieve news on GONE"}));
     QStringList steps = HeadlessStatusWindow().History();
-    EXPECT_EQ(steps, (QStringList{"Getting News Stories", "Getting News - 33%", "Getting News - 67%",
+    EXPECT_EQ(L(steps), L({"Getting News Stories", "Getting News - 33%", "Getting News - 67%",
                                   "Getting News - 100%"}));
     // The three new headlines went in; the purge kept today and yesterday.
     QStringList kept;
     for (const auto& n : *g_StoredNews) kept << n->sDate() + " " + n->NewsLine();
-    EXPECT_EQ(kept, (QStringList{"01/02/27 Example Tools opens new plant", "01/01/27 Holiday trading thin"}));
+    EXPECT_EQ(L(kept), L({"01/02/27 Example Tools opens new plant", "01/01/27 Holiday trading thin"}));
 }
 
 TEST_F(MarketIndicesTest, CancelledHeadlineRunKeepsOldStories)
@@ -140,7 +140,7 @@ TEST_F(MarketIndicesTest, CancelledHeadlineRunKeepsOldStories)
     });
     press.start(1);
     GetNews({"IBM", "MSFT"}, 2);
-    EXPECT_EQ(Requests(), QStringList{"/q?d=v1&s=IBM"});
+    EXPECT_EQ(L(Requests()), L({"/q?d=v1&s=IBM"}));
     EXPECT_EQ(g_StoredNews->Count(), 3);  // the story of Dec 31 stays: no purge
 
     // Cancel already set: nothing at all.

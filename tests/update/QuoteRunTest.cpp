@@ -44,7 +44,7 @@ TEST_F(QuoteRunTest, ListsServersPrefixesAndCarriedValues)
 
     GetQuotes(true);
 
-    EXPECT_EQ(Requests(), (QStringList{"/s2?s=IBM", "/s3?s=MSFT", "/s2?s=BRKB", "/s2?s=IBMOP", "/o5?s=%2bIBMAJ",
+    EXPECT_EQ(L(Requests()), L({"/s2?s=IBM", "/s3?s=MSFT", "/s2?s=BRKB", "/s2?s=IBMOP", "/o5?s=%2bIBMAJ",
                                        "/o6?s=.IBMXU"}));
     ASSERT_EQ(g_StockQuotes.Count(), 4);
     ASSERT_EQ(g_OptionQuotes.Count(), 2);
@@ -52,7 +52,7 @@ TEST_F(QuoteRunTest, ListsServersPrefixesAndCarriedValues)
     EXPECT_TRUE(g_Securities.Item(q("CLOSE")));
 
     const auto x = g_StockQuotes.Item(q("IBM"));
-    EXPECT_EQ(x->Last(), q("105.25"));
+    EXPECT_EQ(S(x->Last()), "105.25");
     EXPECT_EQ(x->SecurityIndex(), 1);
     EXPECT_TRUE(x->HighAlarm());
     EXPECT_TRUE(x->NewLimit());
@@ -60,16 +60,13 @@ TEST_F(QuoteRunTest, ListsServersPrefixesAndCarriedValues)
     EXPECT_FLOAT_EQ(x->VolumeLimit(), 5000.0f);
     EXPECT_FALSE(g_StockQuotes.Item(q("MSFT"))->ToPager());
     EXPECT_EQ(g_StockQuotes.Item(q("BRKB"))->SecurityIndex(), 3);
-    EXPECT_EQ(g_OptionQuotes.Item(q("IBMAJ"))->Last(), q("4.50"));
+    EXPECT_EQ(S(g_OptionQuotes.Item(q("IBMAJ"))->Last()), "4.50");
     EXPECT_EQ(g_OptionQuotes.Item(q("IBMXU"))->ServerID(), 6);
 
-    EXPECT_EQ(ActivityLines(),
-              (QStringList{"Getting Stock Quotes", "Getting Option Quotes", "Internet: Quotes Retrieved"}));
-    EXPECT_EQ(StepsStartingWith("Getting Stocks - "),
-              (QStringList{"Getting Stocks - 25%", "Getting Stocks - 50%", "Getting Stocks - 75%",
+    EXPECT_EQ(L(ActivityLines()), L({"Getting Stock Quotes", "Getting Option Quotes", "Internet: Quotes Retrieved"}));
+    EXPECT_EQ(L(StepsStartingWith("Getting Stocks - ")), L({"Getting Stocks - 25%", "Getting Stocks - 50%", "Getting Stocks - 75%",
                            "Getting Stocks - 100%"}));
-    EXPECT_EQ(StepsStartingWith("Getting Options - "),
-              (QStringList{"Getting Options - 50%", "Getting Options - 100%"}));
+    EXPECT_EQ(L(StepsStartingWith("Getting Options - ")), L({"Getting Options - 50%", "Getting Options - 100%"}));
     EXPECT_TRUE(g_bNewQuotes);
     EXPECT_EQ(alerts, QList<bool>{true});
 }
@@ -80,7 +77,7 @@ TEST_F(QuoteRunTest, CloseUpdateQuotesCloseOnlyEntries)
     AddEntry("CLOSE", 2).PageCloseOnly = -1;
     g_bCloseUpdate = -1;
     GetQuotes(true);
-    EXPECT_EQ(Requests(), QStringList{"/s2?s=CLOSE"});
+    EXPECT_EQ(L(Requests()), L({"/s2?s=CLOSE"}));
     EXPECT_EQ(g_StockQuotes.Count(), 1);
 }
 
@@ -122,7 +119,7 @@ TEST_F(QuoteRunTest, DuplicateTickerAskedTwiceKeptOnceWithFirstLimits)
     AddEntry("IBM").HighLimit = 200.0f;
     AddEntry("ibm").HighLimit = 100.0f;
     GetQuotes(true);
-    EXPECT_EQ(Requests(), (QStringList{"/s2?s=IBM", "/s2?s=ibm"}));
+    EXPECT_EQ(L(Requests()), L({"/s2?s=IBM", "/s2?s=ibm"}));
     ASSERT_EQ(g_StockQuotes.Count(), 1);
     EXPECT_FALSE(g_StockQuotes.Item(q("IBM"))->HighAlarm());
 }
@@ -139,10 +136,9 @@ TEST_F(QuoteRunTest, UnquotableEntriesReportedAndSkipped)
     AddEntry("LAST");
     GetQuotes(true);
 
-    EXPECT_EQ(Requests(), (QStringList{"/s2?s=GOOD", "/s2?s=LAST"}));
+    EXPECT_EQ(L(Requests()), L({"/s2?s=GOOD", "/s2?s=LAST"}));
     EXPECT_EQ(g_StockQuotes.Count(), 2);
-    EXPECT_EQ(ActivityLines(),
-              (QStringList{"Getting Stock Quotes",
+    EXPECT_EQ(L(ActivityLines()), L({"Getting Stock Quotes",
                            "GetQuotes:: skipped: portfolio entry 1 has no ticker",
                            "GetQuotes:: NODEF skipped: no stock quote page is defined for \"Service 7\"",
                            "GetQuotes:: FAR skipped: quote service 20 is not in the quote-service table",
@@ -177,7 +173,7 @@ TEST_F(QuoteRunTest, NoQuoteRetrievedSaysSoWithoutAlert)
         alerts.clear();
         c.portfolio();
         GetQuotes(true);
-        EXPECT_EQ(ActivityLines(), (QStringList{"Getting Stock Quotes", "Getting Option Quotes", c.line})) << c.name;
+        EXPECT_EQ(L(ActivityLines()), L({"Getting Stock Quotes", "Getting Option Quotes", c.line})) << c.name;
         EXPECT_FALSE(g_bNewQuotes) << c.name;
         EXPECT_TRUE(alerts.isEmpty()) << c.name;
         EXPECT_EQ(g_StockQuotes.Count(), 0) << c.name;
@@ -224,8 +220,8 @@ TEST_F(QuoteRunTest, CancelDuringARequestEndsTheRunAfterIt)
     press.start(5);
     GetQuotes(true);
 
-    EXPECT_EQ(Requests(), (QStringList{"/s2?s=A", "/s2?s=B"}));
-    EXPECT_EQ(ActivityLines(), QStringList{"Getting Stock Quotes"});
+    EXPECT_EQ(L(Requests()), L({"/s2?s=A", "/s2?s=B"}));
+    EXPECT_EQ(L(ActivityLines()), L({"Getting Stock Quotes"}));
     EXPECT_FALSE(g_bNewQuotes);
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_EQ(g_StockQuotes.Count(), 2);  // the quotes read so far stay
@@ -240,14 +236,14 @@ TEST_F(QuoteRunTest, HeadlinesBeforeQuotesUnlessQuick)
     AddEntry("OPT", 5, true);  // options get no headlines
 
     GetQuotes(true);
-    EXPECT_EQ(Requests(), (QStringList{"/s2?s=IBM", "/o5?s=%2bOPT"}));
+    EXPECT_EQ(L(Requests()), L({"/s2?s=IBM", "/o5?s=%2bOPT"}));
 
     Server().reset();
     ASSERT_TRUE(Script({{"/q?d=v1&s=IBM", Page(Fixture("news_page.html"))},
                         {"/s2?s=IBM", Page(QuotePage("A", "1.00", "0"))}}));
     SetNowFunction([] { return QDateTime(QDate(2027, 1, 2), QTime(9, 35)); });
     GetQuotes(false);
-    EXPECT_EQ(Requests(), (QStringList{"/q?d=v1&s=IBM", "/s2?s=IBM", "/o5?s=%2bOPT"}));
+    EXPECT_EQ(L(Requests()), L({"/q?d=v1&s=IBM", "/s2?s=IBM", "/o5?s=%2bOPT"}));
     EXPECT_EQ(g_StoredNews->Count(), 3);
     EXPECT_TRUE(g_StockQuotes.Item(q("IBM"))->News());  // a headline of today
 }
