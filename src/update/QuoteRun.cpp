@@ -14,7 +14,7 @@
 #include "model/Update.h"
 #include "update/COMM.h"
 #include "update/MarketIndices.h"
-#include "update/NewQuotesAlert.h"
+#include "update/NewQuotes.h"
 
 namespace {
 

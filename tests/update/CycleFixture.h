@@ -29,7 +29,7 @@
 #include "support/PeerProcess.h"
 #include "support/TestEnv.h"
 #include "update/MarketsDisplay.h"
-#include "update/NewQuotesAlert.h"
+#include "update/NewQuotes.h"
 #include "update/ProgressWindow.h"
 #include "update/QuoteSites.h"
 
