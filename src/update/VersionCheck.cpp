@@ -13,12 +13,11 @@
 #include "versioncheck/_CWebVersion.h"
 
 namespace {
-// The proxy port as the checker keeps it: 80 when the text reads 0 (or does
-// not fit the checker's 16-bit port).
-qint16 checkerProxyPort()
+// The proxy port's numeric value; 80 when the text reads 0 (or is no port).
+int checkerProxyPort()
 {
-    qint16 port = 0;
-    if (!num::ToInt16(num::Val(g_sProxyPort), port) || port == 0) port = 80;
+    qint32 port = 0;
+    if (!num::ToInt32(num::Val(g_sProxyPort), port) || port <= 0 || port > 65535) port = 80;
     return port;
 }
 } // namespace

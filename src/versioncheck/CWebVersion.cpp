@@ -296,7 +296,7 @@ bool CWebVersion::CheckVersion()
         if (!request(versionQuery(), answer)) {
             if (m_released) return false;
             dropHTTP();
-            Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckVersion: the version service gave no answer; "
+            Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckVersion: the question to the version service failed; "
                                                "the check is made again at the next update."));
             return false;
         }
@@ -425,7 +425,7 @@ bool CWebVersion::CheckServerVersion(const QDate& ServerDate1, const QDate& Serv
         if (!request(QStringLiteral("?productid=") + queryValue(m_ProductID), answer)) {
             if (m_released) return false;
             dropHTTP();
-            Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckServerVersion: the version service gave no answer; "
+            Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckServerVersion: the question to the version service failed; "
                                                "the quote server files are checked again at the next update."));
             return false;
         }

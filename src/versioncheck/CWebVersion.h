@@ -52,8 +52,8 @@ public:
     QString ProxyAddress() const override { return m_ProxyAddress; }
     void setProxyServer(const QString& v) override { m_ProxyServer = v; }
     QString ProxyServer() const override { return m_ProxyServer; }
-    void setProxyPort(qint16 v) override { m_ProxyPort = v; }
-    qint16 ProxyPort() const override { return m_ProxyPort; }
+    void setProxyPort(int v) override { m_ProxyPort = v; }
+    int ProxyPort() const override { return m_ProxyPort; }
     void setNumDays(qint16 v) override { m_NumDays = v; }
     qint16 NumDays() const override { return m_NumDays; }
     QString GetBulletin(qint16& iBulletin) override;
@@ -119,7 +119,7 @@ private:
     QString m_ProductID, m_CGIURL, m_DownloadURL, m_ProductName, m_Message, m_WebVersion, m_AppVersion;
     bool m_UseProxy = false;
     QString m_ProxyAddress, m_ProxyServer;
-    qint16 m_ProxyPort = 0;
+    int m_ProxyPort = 0;
     qint16 m_NumDays = 1;
     QString m_lastAnswer;
 

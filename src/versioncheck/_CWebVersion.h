@@ -79,8 +79,9 @@ public:
     virtual QString ProxyAddress() const = 0;
     virtual void setProxyServer(const QString& v) = 0;
     virtual QString ProxyServer() const = 0;
-    virtual void setProxyPort(qint16 v) = 0;
-    virtual qint16 ProxyPort() const = 0;
+    // The proxy's port, 0 to 65535 (like CHTTP's HTTPPort).
+    virtual void setProxyPort(int v) = 0;
+    virtual int ProxyPort() const = 0;
     // Days that must lie between two gated version checks (1).
     virtual void setNumDays(qint16 v) = 0;
     virtual qint16 NumDays() const = 0;

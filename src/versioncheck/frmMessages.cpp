@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <exception>
 
@@ -36,9 +37,9 @@ frmMessages::frmMessages()
     txtMessages->setObjectName(QStringLiteral("txtMessages"));
     txtMessages->setReadOnly(true);
     txtMessages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
+    // Courier New where it is installed, else the desktop's fixed-pitch font.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies({QStringLiteral("Courier New"), font.family()});
     txtMessages->setFont(font);
     const int margin = TwipsToPixels(120);
     txtMessages->setGeometry(margin, margin, width() - 2 * margin, height() - 2 * margin);

@@ -110,6 +110,7 @@ void frmVersion::ShowWindow()
     if (!isVisible()) {
         Form_Load();
         show();
+        return;
     }
     raise();
     activateWindow();
