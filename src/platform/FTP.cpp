@@ -34,11 +34,6 @@ size_t writeBytes(char* data, size_t size, size_t count, void* user)
     return std::fwrite(data, size, count, job->out) * size;
 }
 
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<Job*>(user)->abort.load() ? 1 : 0;
-}
-
 // A name as it may stand in a message: control characters shown as "?".
 QString visible(const QString& name)
 {
@@ -127,14 +122,28 @@ bool FTP::Transfer()
     if (!m_Passive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeBytes);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, job.errorText);
 
+    // The multi interface lets the waiting caller wake the worker at once on Cancel.
+    CURLM* multi = curl_multi_init();
+    if (!multi || curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        if (multi) curl_multi_cleanup(multi);
+        curl_easy_cleanup(curl);
+        std::fclose(job.out);
+        fail(QStringLiteral("FTP: the transfer cannot start"));
+        return false;
+    }
     m_busy = true;
-    std::thread worker([curl, &job] {
-        job.code = curl_easy_perform(curl);
+    std::thread worker([multi, &job] {
+        int running = 1;
+        while (running && !job.abort) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+            if (running) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        job.code = job.abort ? CURLE_ABORTED_BY_CALLBACK : CURLE_RECV_ERROR;
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE && !job.abort) job.code = msg->data.result;
         job.done = true;
         // Wakes the waiting caller at once.
         if (QCoreApplication* app = QCoreApplication::instance())
@@ -149,12 +158,16 @@ bool FTP::Transfer()
     };
     // libcurl keeps the time limit; the extra seconds only guard against a stuck line.
     WaitUntil(MonotonicMs() + limitMs + 5000, stop);
+    const bool stuck = !job.done && !cancelled;
     if (!job.done) {
         job.abort = true;
+        curl_multi_wakeup(multi);
         WaitUntil(MonotonicMs() + 10000, [&] { return job.done.load(); });
     }
     worker.join();
     m_busy = false;
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
 
     const bool written = std::fclose(job.out) == 0;
     const CURLcode code = job.code;
@@ -162,11 +175,11 @@ bool FTP::Transfer()
     curl_easy_cleanup(curl);
 
     if (code == CURLE_OK && written) return true;
-    if (cancelled || code == CURLE_ABORTED_BY_CALLBACK) {
+    if (cancelled) {
         fail(QStringLiteral("FTP: transfer cancelled: ") + what);
     } else if (code == CURLE_OK) {
         fail(QStringLiteral("FTP: cannot write ") + m_LocalFile);
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    } else if (stuck || code == CURLE_OPERATION_TIMEDOUT) {
         fail(QStringLiteral("FTP: transfer timed out: ") + what);
     } else if (code == CURLE_LOGIN_DENIED) {
         fail(QStringLiteral("FTP: the server refused the login of user ") + m_UserName + QStringLiteral(" at ") + m_HostName);

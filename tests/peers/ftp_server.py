@@ -108,6 +108,7 @@ def main():
     authorizer.add_user(args.user, args.password, args.root, perm="elr")
     Handler.authorizer = authorizer
     Handler.passive_ports = None
+    Handler.auth_failed_timeout = 0  # a refused login answers at once
     server = FTPServer(("127.0.0.1", 0), Handler)
     sys.stdout.write("PORT %d\n" % server.address[1])
     sys.stdout.flush()
