@@ -32,7 +32,7 @@ frmMessages::frmMessages()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Messages from Velmora Software"));
-    resize(TwipsToPixels(6600), TwipsToPixels(4200));
+    resize(TwipsToPixels(8400), TwipsToPixels(4800));
     txtMessages = new QPlainTextEdit(this);
     txtMessages->setObjectName(QStringLiteral("txtMessages"));
     txtMessages->setReadOnly(true);
