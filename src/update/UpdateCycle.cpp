@@ -16,6 +16,7 @@
 #include "update/ProgressWindow.h"
 #include "update/QuoteRun.h"
 #include "update/RAS.h"
+#include "update/VersionCheck.h"
 
 QString g_sQuoteUpdateTime;
 
@@ -176,6 +177,10 @@ void RunUpdateCycle(bool bPaging, bool bQuick, bool bScheduled)
         return;
     }
     AddStatusLine(QStringLiteral("Internet: Connection established..."));
+
+    // A newer program version or bulletin, then newer quote-server files, each
+    // asked at most as often as the checker's own limits allow.
+    if (g_bCheckUpdates) Step([] { CheckVersionAndServerFiles(); });
 
     // The index labels are refreshed even after a cancel: later pages read them.
     Step([] { GetMarketIndices(); });

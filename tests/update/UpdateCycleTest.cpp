@@ -14,6 +14,7 @@
 #include "update/ModemPort.h"
 #include "update/RAS.h"
 #include "update/UpdateCycle.h"
+#include "update/VersionCheck.h"
 #include "platform/SerialComm.h"
 
 using namespace cycletest;
@@ -306,7 +307,7 @@ TEST_F(UpdateCycleTest, AllQuotePagesFailing)
     testenv::FakeModem modem(kTapModem);
     ASSERT_TRUE(modem.started());
     ASSERT_TRUE(Script({{"/s2?s=IBM", Page("<html><body>Service unavailable</body></html>", "HTTP/1.1 503 Busy")},
-                        {"/s2?s=MSFT", Page("<html><body>Last Trade: ???</body></html>")}}));
+                        {"/s2?s=MSFT", Page("<html><body>Last Trade: ?\?\?</body></html>")}}));
 
     UpdateCycle(true, false, false);
 
@@ -395,4 +396,48 @@ TEST_F(UpdateCycleTest, FirstCycleOfTheDayRollsHeadlinesOver)
     old->setbNew(true);
     UpdateCycle(false, true, false);
     EXPECT_TRUE(old->bNew());
+}
+
+// With update checks on, the version checker is asked (version, then server
+// files) right after connecting, before the index page; without a checker the
+// step is skipped and the cycle goes on.
+TEST_F(UpdateCycleTest, UpdateChecksComeRightAfterConnecting)
+{
+    g_bCheckUpdates = true;
+    UpdateCycle(false, true, false);  // no checker made: nothing asked, nothing said
+    EXPECT_EQ(L(ActivityLines()), L({"Internet: Connection established...", "Getting Stock Quotes",
+                                     "Getting Option Quotes", "Internet: Quotes Retrieved"}));
+
+    Server().reset();
+    StatusBox().setText(QString());
+    SaveSetting(AppTitle(), "VersionService", "Host", QStringLiteral("127.0.0.1:%1").arg(Server().port()));
+    SaveSetting(AppTitle(), "VersionService", "ProductID", "20000133581");
+    DeleteSetting(AppTitle(), "Settings", "Orvanta");
+    DeleteSetting(AppTitle(), "Settings", "OrvantaServer");
+    g_sServerListDate = g_sServerDefinitionsDate = "12/01/2026";
+    ASSERT_TRUE(InitOrvanta());
+    const QString version = "/cgi-bin/orvanta.cgi?productid=20000133581&version=" + GetVersionString();
+    const QString files = "/cgi-bin/orvanta.cgi?productid=20000133581";
+    ASSERT_TRUE(Script({
+        {version, QJsonObject{{"body", "<!NEWVERSION>" + GetVersionString() + "<!/NEWVERSION>"}}},
+        {files, QJsonObject{{"body", "<!SERVERDATE1>12/01/2026<!/SERVERDATE1><!SERVERDATE2>12/01/2026<!/SERVERDATE2>"}}},
+        {"/cgi-bin/getquote.dll?ticker=csco", Page(Fixture("index_page.html"))},
+        {"/s2?s=IBM", Page(QuotePage("Example Tools", "105.25", "+1.50"))},
+        {"/s2?s=MSFT", Page(QuotePage("Example Soft", "88.13", "-0.75"))},
+    }));
+
+    UpdateCycle(false, true, false);
+    ReleaseOrvanta();
+    DeleteSetting(AppTitle(), "VersionService");
+
+    const QStringList requests = Requests();
+    ASSERT_GE(requests.size(), 3);
+    EXPECT_EQ(L(requests.mid(0, 2)), L({version, files}));
+    EXPECT_EQ(S(requests.at(2)), "/cgi-bin/getquote.dll?ticker=csco");
+    const QStringList lines = ActivityLines();
+    const qsizetype connected = lines.indexOf("Internet: Connection established...");
+    const qsizetype quotes = lines.indexOf("Getting Stock Quotes");
+    EXPECT_EQ(connected, 0);
+    EXPECT_TRUE(lines.mid(connected + 1, quotes - connected - 1).contains("Server.dat (12/01/2026)"))
+        << lines.join(" | ").toStdString();
 }
