@@ -49,8 +49,10 @@ qint16 g_iMailCount = 0;
 bool g_bMailWaiting = false;
 
 bool g_bCancelRequested = false;
+bool g_bSocketError = false;
 bool g_bGetMail = false;
 bool g_bShowStatus = false;
+qint32 g_lMailSize = 20;
 
 bool g_bPageEmailHeaders = false;
 bool g_bGetNews = false;
@@ -81,6 +83,7 @@ void RestoreGlobalStartupValues()
     g_iMailCount = 0;
     g_bMailWaiting = false;
     g_bCancelRequested = false;
+    g_bSocketError = false;
     g_Modems.fill(ModemProfile{});
     g_Modems[0] = {QStringLiteral("Stored Profile"), QStringLiteral("ATZ"), QStringLiteral("ATZ")};
     g_Modems[1] = {QStringLiteral("Factory Settings"), QStringLiteral("AT&F"), QStringLiteral("AT&F")};

@@ -81,9 +81,11 @@ extern bool g_bMailWaiting;               // the last check found mail
 
 // ---- run-time switches
 extern bool g_bCancelRequested;           // the progress window's Cancel was pressed
+extern bool g_bSocketError;               // a mail or TCP control reported a socket error
 // Per-user preferences, read from the settings store at start-up (not restored below).
 extern bool g_bGetMail;                   // download mail
 extern bool g_bShowStatus;                // show the progress window during communication
+extern qint32 g_lMailSize;                // mail larger than this many kilobytes is not downloaded
 
 // ---- modem table and line settings
 extern std::array<ModemProfile, kModemRows> g_Modems;

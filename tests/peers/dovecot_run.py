@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Runs Dovecot's POP3 server for the tests, entirely inside a temporary folder.
+
+Usage: dovecot_run.py [user] [password]
+
+Writes its own configuration (base_dir, state_dir, log file, a passwd-file
+user and password database, one Maildir) into a fresh temporary folder, so the
+system's /etc/dovecot and /run/dovecot are never touched, and starts
+"dovecot -F" on a free port of 127.0.0.1. Dovecot runs as the user who starts
+this script; as root its login and mail processes run as "nobody" (Dovecot
+refuses to run them as root), which is why the folder is made readable.
+
+Announces on standard output, one "KEY value" line each:
+  DIR <folder>  MAILDIR <folder>/Maildir  MAILUID <uid>  MAILGID <gid>
+  USER <name>  PASSWORD <password>  LOG <log file>  and last  PORT <n>
+or "FAILED <reason>". Stops Dovecot and removes the folder when standard input
+closes.
+"""
+import os
+import pwd
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+USER = sys.argv[1] if len(sys.argv) > 1 else "tester"
+PASSWORD = sys.argv[2] if len(sys.argv) > 2 else "secret"
+DOVECOT = shutil.which("dovecot") or "/usr/sbin/dovecot"
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def accounts():
+    """(process user, process group, mail uid, mail gid) for the configuration."""
+    if os.geteuid() == 0:
+        nobody = pwd.getpwnam("nobody")
+        return "root", "root", nobody.pw_uid, nobody.pw_gid, "nobody"
+    me = pwd.getpwuid(os.geteuid())
+    import grp
+    group = grp.getgrgid(os.getegid()).gr_name
+    return me.pw_name, group, os.geteuid(), os.getegid(), me.pw_name
+
+
+def write_config(top, port):
+    internal_user, internal_group, uid, gid, login_user = accounts()
+    for sub in ("run", "state", "Maildir/cur", "Maildir/new", "Maildir/tmp"):
+        os.makedirs(os.path.join(top, sub), exist_ok=True)
+    with open(os.path.join(top, "passwd"), "w") as f:
+        f.write(f"{USER}:{{PLAIN}}{PASSWORD}:{uid}:{gid}::{top}\n")
+    conf = f"""
+base_dir = {top}/run
+state_dir = {top}/state
+log_path = {top}/dovecot.log
+info_log_path = {top}/dovecot.log
+protocols = pop3
+listen = 127.0.0.1
+ssl = no
+disable_plaintext_auth = no
+auth_failure_delay = 0
+auth_mechanisms = plain
+default_internal_user = {internal_user}
+default_internal_group = {internal_group}
+default_login_user = {login_user}
+first_valid_uid = {uid}
+last_valid_uid = {uid}
+first_valid_gid = 0
+mail_location = maildir:{top}/Maildir
+pop3_uidl_format = %08Xu%08Xv
+service pop3-login {{
+  chroot =
+  inet_listener pop3 {{
+    address = 127.0.0.1
+    port = {port}
+  }}
+}}
+service imap-login {{
+  chroot =
+}}
+service anvil {{
+  chroot =
+  # No growing log-in delays after the wrong-password tests.
+  unix_listener anvil-auth-penalty {{
+    mode = 0
+  }}
+}}
+passdb {{
+  driver = passwd-file
+  args = scheme=PLAIN username_format=%u {top}/passwd
+}}
+userdb {{
+  driver = passwd-file
+  args = username_format=%u {top}/passwd
+}}
+"""
+    with open(os.path.join(top, "dovecot.conf"), "w") as f:
+        f.write(conf)
+    # The mail processes (nobody, when run as root) need to reach the Maildir.
+    os.chmod(top, 0o755)
+    if os.geteuid() == 0:
+        for root, dirs, _files in os.walk(os.path.join(top, "Maildir")):
+            os.chown(root, uid, gid)
+            for d in dirs:
+                os.chown(os.path.join(root, d), uid, gid)
+    return uid, gid
+
+
+def greets(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=2) as s:
+            return s.recv(128).startswith(b"+OK")
+    except OSError:
+        return False
+
+
+def stop(proc):
+    if proc.poll() is None:
+        proc.send_signal(signal.SIGTERM)
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def main():
+    top = tempfile.mkdtemp(prefix="dovecot-test-")
+    proc = None
+    try:
+        for _attempt in range(3):
+            port = free_port()
+            uid, gid = write_config(top, port)
+            proc = subprocess.Popen([DOVECOT, "-F", "-c", os.path.join(top, "dovecot.conf")],
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=sys.stderr)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and proc.poll() is None and not greets(port):
+                time.sleep(0.05)
+            if proc.poll() is None and greets(port):
+                break
+            stop(proc)
+            proc = None
+        if proc is None:
+            log = os.path.join(top, "dovecot.log")
+            reason = open(log).read().strip().splitlines()[-1:] if os.path.exists(log) else ["did not start"]
+            print("FAILED", reason[0] if reason else "did not start", flush=True)
+            return
+        print("DIR", top)
+        print("MAILDIR", os.path.join(top, "Maildir"))
+        print("MAILUID", uid)
+        print("MAILGID", gid)
+        print("USER", USER)
+        print("PASSWORD", PASSWORD)
+        print("LOG", os.path.join(top, "dovecot.log"))
+        print("PORT", port, flush=True)
+        # Runs until the test closes our standard input.
+        sys.stdin.read()
+    finally:
+        if proc is not None:
+            stop(proc)
+        shutil.rmtree(top, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
