@@ -1,6 +1,5 @@
 #include "update/POP.h"
 
-#include <QSet>
 #include <limits>
 
 #include "common/General.h"
@@ -22,7 +21,6 @@ constexpr int kTableRows = kMailRows - 1;
 // The server's number of the message in row 1 (above 1 when more than 100 wait).
 int g_firstMessage = 1;
 
-QSet<QString> g_announced;
 std::function<void()> g_emailDisplay;
 
 // Lets pending events run once.
@@ -257,13 +255,13 @@ void CheckMailbox(bool bGetMail)
 bool MailAlreadyAnnounced(const MailMessage& row)
 {
     const QString key = mailKey(row);
-    return !key.isEmpty() && g_announced.contains(key);
+    return !key.isEmpty() && g_MailAnnounced.contains(key);
 }
 
 void RememberMailAnnounced(const MailMessage& row)
 {
     const QString key = mailKey(row);
-    if (!key.isEmpty()) g_announced.insert(key);
+    if (!key.isEmpty()) g_MailAnnounced.insert(key);
 }
 
 void SetEmailDisplayHandler(std::function<void()> handler)
@@ -282,6 +280,5 @@ void RestoreMailStartupValues()
     g_bPOPReady = false;
     g_sPOPReply.clear();
     g_firstMessage = 1;
-    g_announced.clear();
     ResetPOPReplyAssembly();
 }

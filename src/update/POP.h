@@ -43,7 +43,7 @@ qint32 GetMessageSize(const QString& reply);
 // True when the reply's message id is in no row of the mail table.
 bool IsNewMessage(const QString& reply);
 
-// ---- mail already forwarded or paged (by Message-ID), for this program run
+// ---- mail already forwarded or paged (g_MailAnnounced)
 // Forwarders skip such rows and remember each row they got through.
 bool MailAlreadyAnnounced(const MailMessage& row);
 void RememberMailAnnounced(const MailMessage& row);
@@ -52,6 +52,5 @@ void RememberMailAnnounced(const MailMessage& row);
 void SetEmailDisplayHandler(std::function<void()> handler);
 void UpdateEmailDisplay();
 
-// Start-up state of this module: the POP globals, the reply being assembled,
-// the remembered forwarded mail.
+// Start-up state of this module: the POP globals and the reply being assembled.
 void RestoreMailStartupValues();

@@ -120,13 +120,21 @@ def greets(port):
 
 
 def stop(proc):
-    if proc.poll() is None:
-        proc.send_signal(signal.SIGTERM)
+    """Ends Dovecot and every process it started (they share its process group)."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
         try:
-            proc.wait(5)
+            os.killpg(proc.pid, sig)
+        except ProcessLookupError:
+            return
+        try:
+            proc.wait(2)
         except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+            continue
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)  # any child still about
+        except ProcessLookupError:
+            pass
+        return
 
 
 def main():
@@ -138,7 +146,7 @@ def main():
             uid, gid = write_config(top, port)
             proc = subprocess.Popen([DOVECOT, "-F", "-c", os.path.join(top, "dovecot.conf")],
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=sys.stderr)
+                                    stderr=sys.stderr, start_new_session=True)
             deadline = time.monotonic() + 10
             while time.monotonic() < deadline and proc.poll() is None and not greets(port):
                 time.sleep(0.05)

@@ -3,6 +3,7 @@
 // window, an empty activity box and traffic window, and readers for both.
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "common/General.h"
 #include "common/TextBox.h"
@@ -11,7 +12,14 @@
 #include "model/Update.h"
 #include "platform/Wait.h"
 #include "update/POP.h"
+#include "update/RAS.h"
 #include "update/ProgressWindow.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 class MailTest : public ::testing::Test {
 protected:
@@ -20,6 +28,9 @@ protected:
         RestoreGlobalStartupValues();
         RestoreUpdateStartupValues();
         RestoreMailStartupValues();
+        RestoreRasStartupValues();
+        LoadRasStateNames();
+        LoadRasErrorNames();
         g_bGetMail = true;
         g_bShowStatus = false;
         g_lMailSize = 20;
