@@ -16,25 +16,20 @@ Announces on standard output, one "KEY value" line each:
 or "FAILED <reason>". Stops Dovecot and removes the folder when standard input
 closes.
 """
+import grp
 import os
 import pwd
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
-import time
+
+from peer_util import serve
 
 USER = sys.argv[1] if len(sys.argv) > 1 else "tester"
 PASSWORD = sys.argv[2] if len(sys.argv) > 2 else "secret"
 DOVECOT = shutil.which("dovecot") or "/usr/sbin/dovecot"
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def accounts():
@@ -43,7 +38,6 @@ def accounts():
         nobody = pwd.getpwnam("nobody")
         return "root", "root", nobody.pw_uid, nobody.pw_gid, "nobody"
     me = pwd.getpwuid(os.geteuid())
-    import grp
     group = grp.getgrgid(os.getegid()).gr_name
     return me.pw_name, group, os.geteuid(), os.getegid(), me.pw_name
 
@@ -111,14 +105,6 @@ userdb {{
     return uid, gid
 
 
-def greets(port):
-    try:
-        with socket.create_connection(("127.0.0.1", port), timeout=2) as s:
-            return s.recv(128).startswith(b"+OK")
-    except OSError:
-        return False
-
-
 def stop(proc):
     """Ends Dovecot and every process it started (they share its process group)."""
     for sig in (signal.SIGTERM, signal.SIGKILL):
@@ -139,40 +125,25 @@ def stop(proc):
 
 def main():
     top = tempfile.mkdtemp(prefix="dovecot-test-")
-    proc = None
-    try:
-        for _attempt in range(3):
-            port = free_port()
-            uid, gid = write_config(top, port)
-            proc = subprocess.Popen([DOVECOT, "-F", "-c", os.path.join(top, "dovecot.conf")],
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=sys.stderr, start_new_session=True)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and proc.poll() is None and not greets(port):
-                time.sleep(0.05)
-            if proc.poll() is None and greets(port):
-                break
-            stop(proc)
-            proc = None
-        if proc is None:
-            log = os.path.join(top, "dovecot.log")
-            reason = open(log).read().strip().splitlines()[-1:] if os.path.exists(log) else ["did not start"]
-            print("FAILED", reason[0] if reason else "did not start", flush=True)
-            return
-        print("DIR", top)
-        print("MAILDIR", os.path.join(top, "Maildir"))
-        print("MAILUID", uid)
-        print("MAILGID", gid)
-        print("USER", USER)
-        print("PASSWORD", PASSWORD)
-        print("LOG", os.path.join(top, "dovecot.log"))
-        print("PORT", port, flush=True)
-        # Runs until the test closes our standard input.
-        sys.stdin.read()
-    finally:
-        if proc is not None:
-            stop(proc)
-        shutil.rmtree(top, ignore_errors=True)
+    ids = {}
+
+    def launch(port):
+        ids["uid"], ids["gid"] = write_config(top, port)
+        return subprocess.Popen([DOVECOT, "-F", "-c", os.path.join(top, "dovecot.conf")],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=sys.stderr, start_new_session=True)
+
+    def failure():
+        log = os.path.join(top, "dovecot.log")
+        lines = open(log).read().strip().splitlines() if os.path.exists(log) else []
+        return lines[-1] if lines else "did not start"
+
+    def announce():
+        return [("DIR", top), ("MAILDIR", os.path.join(top, "Maildir")), ("MAILUID", ids["uid"]),
+                ("MAILGID", ids["gid"]), ("USER", USER), ("PASSWORD", PASSWORD),
+                ("LOG", os.path.join(top, "dovecot.log"))]
+
+    serve(top, launch, stop, b"+OK", announce, failure)
 
 
 if __name__ == "__main__":

@@ -35,12 +35,7 @@ protected:
     void SetUp() override
     {
         MailTest::SetUp();
-        ASSERT_TRUE(dovecot().ok()) << dovecot().errors().toStdString();
-        dovecot().clear();
-        g_sPOPServer = "127.0.0.1";
-        g_iPOPPort = static_cast<qint16>(dovecot().port());
-        g_sPOPUserName = dovecot().user();
-        g_sPOPPassword = dovecot().password();
+        ASSERT_TRUE(UseDovecot().ok()) << dovecot().errors().toStdString();
         g_iConnectionType = 0;
         g_sRASEntry = "ISP";
         g_sRASUserName = "alice";

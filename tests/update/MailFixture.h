@@ -11,6 +11,7 @@
 #include "model/Global.h"
 #include "model/Update.h"
 #include "platform/Wait.h"
+#include "support/MailPeers.h"
 #include "update/POP.h"
 #include "update/RAS.h"
 #include "update/ProgressWindow.h"
@@ -42,6 +43,18 @@ protected:
         SetTimeScale(0.1);
     }
     void TearDown() override { SetTimeScale(1.0); }
+
+    // Points the mailbox settings at the test program's Dovecot, its mailbox emptied.
+    static testenv::DovecotPeer& UseDovecot()
+    {
+        testenv::DovecotPeer& dovecot = testenv::SharedDovecot();
+        dovecot.clear();
+        g_sPOPServer = "127.0.0.1";
+        g_iPOPPort = static_cast<qint16>(dovecot.port());
+        g_sPOPUserName = dovecot.user();
+        g_sPOPPassword = dovecot.password();
+        return dovecot;
+    }
 
     // The activity lines written so far (without their date and time).
     static QStringList ActivityLines()

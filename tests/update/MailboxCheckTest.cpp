@@ -1,6 +1,7 @@
 // The POP mailbox check against a real Dovecot on 127.0.0.1, and against an
 // in-process server for a connection that breaks in the middle.
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <functional>
 #include <memory>
@@ -37,12 +38,7 @@ protected:
     void SetUp() override
     {
         MailTest::SetUp();
-        ASSERT_TRUE(dovecot().ok()) << dovecot().errors().toStdString();
-        dovecot().clear();
-        g_sPOPServer = "127.0.0.1";
-        g_iPOPPort = static_cast<qint16>(dovecot().port());
-        g_sPOPUserName = dovecot().user();
-        g_sPOPPassword = dovecot().password();
+        ASSERT_TRUE(UseDovecot().ok()) << dovecot().errors().toStdString();
     }
 
     // Starts the next check with an empty activity box and traffic window.
@@ -197,6 +193,32 @@ TEST_F(DovecotMailboxTest, MoreThanAHundredMessagesLooksAtTheNewestHundred)
     EXPECT_FALSE(Steps().contains("Receiving Message #20"));
 }
 
+TEST_F(DovecotMailboxTest, CancelStopsTheCheckAfterTheCurrentMessage)
+{
+    for (int i = 1; i <= 3; ++i) dovecot().addMessage(numberedMail(i));
+    // The user presses Cancel while the first message comes in.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (HeadlessStatusWindow().StatusText() == "Receiving Message #1") g_bCancelRequested = true;
+    });
+    watch.start(0);
+
+    CheckMailbox(true);
+
+    EXPECT_EQ(g_iMailCount, 3);
+    EXPECT_FALSE(Traffic().contains("TOP 2 0"));
+    EXPECT_FALSE(Row(2).IsNew);
+    EXPECT_TRUE(TrafficLines().contains("POP Packet Sent: QUIT"));
+    EXPECT_FALSE(CIPOP1().isConnected());
+
+    // A check asked for after Cancel does nothing at all.
+    freshTranscript();
+    CheckMailbox(true);
+    EXPECT_TRUE(ActivityLines().isEmpty());
+    EXPECT_TRUE(Traffic().isEmpty());
+    g_bCancelRequested = false;
+}
+
 TEST_F(DovecotMailboxTest, AServerThatIsNotThereGivesConnectionRefused)
 {
     g_iPOPPort = static_cast<qint16>(testenv::ClosedPort());
@@ -287,6 +309,35 @@ TEST_F(MailTest, AConnectionClosedInTheMiddleOfTheListingLeavesAUsableTable)
     EXPECT_TRUE(ActivityLines().contains("Winsock Error using POP: Connection reset by peer"))
         << ActivityLines().join('|').toStdString();
     EXPECT_FALSE(CIPOP1().isConnected());
+}
+
+TEST_F(MailTest, AMessageTheServerWillNotGiveIsReportedAndTheNextOneTried)
+{
+    ScriptedPopServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
+        if (line == "STAT") return "+OK 3 300\r\n";
+        if (line == "TOP 1 0") return header(1);
+        if (line == "TOP 2 0") return "-ERR no such message\r\n";
+        if (line == "TOP 3 0") return "+OK 40 octets\r\nMessage-ID: <b3@x>\r\n\r\n.\r\n";
+        if (line == "LIST 1") return "+OK 1 100\r\n";
+        if (line == "RETR 1") return "-ERR locked\r\n";
+        if (line == "RETR 3") return "+OK\r\n..dotted\r\n.\r\n";
+        return "-ERR\r\n";
+    });
+    g_MailMessages[2].Subject = "old two";
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(server.port());
+
+    CheckMailbox(true);
+
+    EXPECT_FALSE(g_bSocketError);
+    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Internet: Mail Retrieved", "Failed to receive message #1"}));
+    EXPECT_EQ(Row(1).Size, 100);
+    EXPECT_EQ(Row(1).Text, QString());
+    EXPECT_EQ(Row(2).Subject, "old two");  // no header came: the row is left
+    // The server gave no listing for message 3: the size its TOP answer states.
+    EXPECT_EQ(Row(3).Size, 40);
+    EXPECT_EQ(Row(3).Text, ".dotted\r\n");
 }
 
 // ---------------------------------------------------------------- header values
