@@ -17,6 +17,18 @@ bool aborted()
     return abortCheck() && abortCheck()();
 }
 
+// Marks the control busy for the length of a wait.
+class BusyWhile {
+public:
+    explicit BusyWhile(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~BusyWhile() { m_flag = false; }
+    BusyWhile(const BusyWhile&) = delete;
+    BusyWhile& operator=(const BusyWhile&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 // The number of "Connection timed out".
 constexpr int kTimedOut = 60;
 // "No buffer space available": the server sent more than a reply may hold.
@@ -68,6 +80,7 @@ bool LineClient::ReplyComplete(const QByteArray& in, ReplyKind kind)
 
 bool LineClient::openConnection(const QString& host, quint16 port)
 {
+    if (m_waiting) return false;
     closeConnection();
     m_in.clear();
     m_failed = false;
@@ -85,6 +98,7 @@ bool LineClient::openConnection(const QString& host, quint16 port)
     QTcpSocket* socket = m_socket;
     socket->connectToHost(host, port);
     const qint64 deadline = MonotonicMs() + ScaledMs(m_timeoutSeconds);
+    BusyWhile busy(m_waiting);
     WaitUntil(deadline, [&] {
         return socket->state() == QAbstractSocket::ConnectedState || m_failed || aborted();
     });
@@ -96,7 +110,7 @@ bool LineClient::openConnection(const QString& host, quint16 port)
 
 bool LineClient::sendCommand(const QByteArray& bytes)
 {
-    if (!isConnected()) return false;
+    if (m_waiting || !isConnected()) return false;
     m_in.clear();
     m_failed = false;
     m_awaiting = true;
@@ -106,9 +120,10 @@ bool LineClient::sendCommand(const QByteArray& bytes)
 
 bool LineClient::waitReply(ReplyKind kind)
 {
-    if (!m_socket) return false;
+    if (!m_socket || m_waiting) return false;
     QTcpSocket* socket = m_socket;
     const qint64 deadline = MonotonicMs() + ScaledMs(m_timeoutSeconds);
+    BusyWhile busy(m_waiting);
     const bool ended = WaitUntil(deadline, [&] {
         return ReplyComplete(m_in, kind) || m_failed || aborted() || socket != m_socket ||
                socket->state() == QAbstractSocket::UnconnectedState;
@@ -136,11 +151,13 @@ void LineClient::closeConnection()
 
 void LineClient::farewell(const QByteArray& line)
 {
+    if (m_waiting) return;
     if (sendCommand(line)) {
         m_awaiting = false;
         m_leaving = true;
         QTcpSocket* socket = m_socket;
         const qint64 deadline = MonotonicMs() + ScaledMs(qMin(m_timeoutSeconds, 5.0));
+        BusyWhile busy(m_waiting);
         WaitUntil(deadline, [&] {
             return m_in.contains("\r\n") || socket != m_socket || socket->state() != QAbstractSocket::ConnectedState;
         });

@@ -24,6 +24,9 @@ public:
     double timeoutSeconds() const { return m_timeoutSeconds; }
 
     bool isConnected() const;
+    // An operation of this control is waiting for the server. Another one asked
+    // for meanwhile (from a window or timer that ran inside the wait) is refused.
+    bool isBusy() const { return m_waiting; }
 
     // Every wait of every control ends early when this answers true (the
     // program installs its cancel request). Nothing is reported for such an end.
@@ -47,9 +50,10 @@ protected:
         Smtp,       // SMTP: "250-..." lines up to the one with a blank after the code
     };
 
-    // Connects; false when it failed (the error event has been raised) or was cancelled.
+    // Connects; false when it failed (the error event has been raised), was
+    // cancelled, or the control is busy.
     bool openConnection(const QString& host, quint16 port);
-    // Starts a new reply: forgets what is unread, sends the bytes.
+    // Starts a new reply: forgets what is unread, sends the bytes (not while busy).
     bool sendCommand(const QByteArray& bytes);
     // Waits until the reply of the given kind is complete; false on a time-out
     // (error 60), an error, a closed connection or cancel.
@@ -74,5 +78,6 @@ private:
     bool m_awaiting = false;  // a command was sent and its reply is not complete
     bool m_failed = false;    // an error ended the connection or the current wait
     bool m_leaving = false;   // inside farewell(): errors are not reported
+    bool m_waiting = false;   // inside a wait of this control
     double m_timeoutSeconds = 60;
 };

@@ -56,6 +56,7 @@ PopControl* PopControl::ForSocket(int socketNumber)
 
 int PopControl::Connect()
 {
+    if (isBusy()) return -1;
     Quit();
     sockets().remove(m_socketNumber);
     m_socketNumber = 0;
@@ -140,6 +141,7 @@ int PopControl::ReceiveReply()
 
 void PopControl::Quit()
 {
+    if (isBusy()) return;  // the session that waits goes on
     if (!isConnected()) {
         closeConnection();
         return;

@@ -6,7 +6,8 @@
 // sends raw command text on it; the reply to such a command is then read here.
 //
 // Every operation waits for the server's reply, letting events run; the data,
-// packet-sent, close and error events arrive meanwhile. The password never
+// packet-sent, close and error events arrive meanwhile. An operation asked for
+// while another one waits is refused (it fails at once, the session going on). The password never
 // leaves the control: the packet-sent event shows it as "****".
 #include <QHash>
 #include <QString>
@@ -27,7 +28,8 @@ public:
 
     // Connects and reads the server's greeting. Returns the connection's socket
     // number (1 or more), also when the connection failed (the error event tells
-    // that); below 1 when no connection could be started (no host).
+    // that); below 1 when no connection could be started (no host, or the
+    // control is busy).
     int Connect();
     // The three log-in steps; each returns 0 on success. The third one fills
     // MessageCount() and raises the mailbox-status event.

@@ -71,6 +71,7 @@ int SmtpControl::command(const QByteArray& line)
 
 int SmtpControl::Send()
 {
+    if (isBusy()) return kNoAnswer;
     if (UnsafeValue(Sender) || UnsafeValue(Recipient) || UnsafeValue(Domain)) return kNoAnswer;
     const QString host = !ServerAddress.trimmed().isEmpty() ? ServerAddress.trimmed() : ServerHostName.trimmed();
     if (host.isEmpty()) return kNoAnswer;

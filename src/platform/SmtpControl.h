@@ -24,7 +24,8 @@ public:
 
     // Sends one e-mail. Returns 0 when the server accepted it; otherwise the
     // server's reply code (e.g. 550), or 1 when no answer came (a socket error,
-    // a time-out, cancel) or a value was unusable.
+    // a time-out, cancel), a value was unusable, or another send of this control
+    // was still waiting for the server.
     int Send();
 
     // The text of the server's last reply.

@@ -3,7 +3,6 @@
 // window, an empty activity box and traffic window, and readers for both.
 #include <QStringList>
 #include <gtest/gtest.h>
-#include <ostream>
 
 #include "common/General.h"
 #include "common/TextBox.h"
@@ -15,12 +14,6 @@
 #include "update/POP.h"
 #include "update/RAS.h"
 #include "update/ProgressWindow.h"
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class MailTest : public ::testing::Test {
 protected:

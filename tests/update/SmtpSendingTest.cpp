@@ -1,6 +1,7 @@
 // E-mail pages and mail forwarding against a real SMTP server (aiosmtpd with a
 // handler that stores every message) on 127.0.0.1.
 #include <QStringList>
+#include <QTimer>
 
 #include "MailFixture.h"
 #include "platform/SerialComm.h"
@@ -185,6 +186,24 @@ TEST_F(SmtpTest, AServerThatIsNotThereIsASocketError)
     EXPECT_EQ(ActivityLines().count("Winsock Error using SMTP: Connection refused"), kSmtpAttempts);
     EXPECT_EQ(ActivityLines().last(), "Unable to send message: Error1");
     EXPECT_TRUE(TrafficLines().contains("SMTP Winsock Error 61, WSAECONNREFUSED: Connection refused"));
+}
+
+TEST_F(SmtpTest, ASecondSendAskedForInsideTheWaitOfTheFirstIsRefused)
+{
+    // A window or timer that runs while the control waits for the server asks
+    // the same control to send meanwhile.
+    int inner = -1;
+    QTimer ask;
+    QObject::connect(&ask, &QTimer::timeout, [&] {
+        if (inner < 0 && CISMTP1().isBusy()) inner = CISMTP1().Send();
+    });
+    ask.start(0);
+
+    send("IBM 101.50");
+
+    EXPECT_GT(inner, 0);
+    EXPECT_EQ(bodies(smtp().accepted()), QByteArrayList{"IBM 101.50\r\n"});
+    EXPECT_EQ(ActivityLines(), QStringList{"SMTP Message #1 sent successfully"});
 }
 
 // ---------------------------------------------------------------- forwarding new mail
