@@ -13,6 +13,7 @@
 #include "update/MinuteTimer.h"
 #include "update/ModemPort.h"
 #include "update/PAGER.h"
+#include "update/POP.h"
 #include "update/ProgressWindow.h"
 #include "update/QuoteRun.h"
 #include "update/RAS.h"
@@ -181,6 +182,7 @@ void RunUpdateCycle(bool bPaging, bool bQuick, bool bScheduled)
     // A newer program version or bulletin, then newer quote-server files, each
     // asked at most as often as the checker's own limits allow.
     if (g_bCheckUpdates) Step([] { CheckVersionAndServerFiles(); });
+    if (!g_bCancelRequested && g_vntCheckMail) Step([] { CheckMailbox(g_bGetMail); });
 
     // The index labels are refreshed even after a cancel: later pages read them.
     Step([] { GetMarketIndices(); });
