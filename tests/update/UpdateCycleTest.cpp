@@ -441,3 +441,19 @@ TEST_F(UpdateCycleTest, UpdateChecksComeRightAfterConnecting)
     EXPECT_TRUE(lines.mid(connected + 1, quotes - connected - 1).contains("Server.dat (12/01/2026)"))
         << lines.join(" | ").toStdString();
 }
+
+// With mail checking on, the mailbox is checked after connecting and before
+// the index page (here a mail server that is not there, which says so).
+TEST_F(UpdateCycleTest, MailboxCheckedBeforeTheIndices)
+{
+    g_vntCheckMail = true;
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(testenv::ClosedPort());
+    g_sPOPUserName = "ann";
+    g_sPOPPassword = "pw";
+    UpdateCycle(false, true, false);
+    EXPECT_EQ(L(ActivityLines()), L({"Internet: Connection established...", "Checking Mail...",
+                                     "Winsock Error using POP: Connection refused", "Getting Stock Quotes",
+                                     "Getting Option Quotes", "Internet: Quotes Retrieved"}));
+    EXPECT_EQ(S(Requests().value(0)), "/cgi-bin/getquote.dll?ticker=csco");
+}
