@@ -16,8 +16,10 @@
 #include "model/RuntimeError.h"
 #include "model/Update.h"
 #include "platform/DialUp.h"
+#include "platform/NetworkManagerDialUp.h"
 #include "platform/Wait.h"
 #include "support/FakeDialUp.h"
+#include "support/FakeNetworkManager.h"
 #include "support/TestEnv.h"
 #include "update/ProgressWindow.h"
 #include "update/RAS.h"
@@ -385,7 +387,7 @@ TEST_F(DialUpTest, WithoutTheDialUpServiceTheDocumentSaysDirectAndTheUserIsTold)
     const QStringList lines = ActivityLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "Error in RASDial:339");
-    EXPECT_TRUE(lines[1].contains("direct connection")) << lines[1].toStdString();
+    EXPECT_EQ(lines[1], kSwitchedToDirectText);
     EXPECT_EQ(dialup.Calls(), QStringList());
     // From then on the connection is direct.
     RASHangup(Ras());
@@ -431,4 +433,40 @@ TEST_F(DialUpTest, PhoneBookAndEntryParametersComeFromTheService)
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 339);
     }
+}
+
+// ------------------------------------------------------------------ through NetworkManager
+
+TEST_F(DialUpTest, DialsReusesAndHangsUpThroughNetworkManager)
+{
+    testenv::FakeNetworkManager nm;
+    ASSERT_TRUE(nm.ok()) << nm.errors().toStdString();
+    NetworkManagerDialUp networkManager(nm.bus());
+    SetDialUpBackend(&networkManager);
+    g_sRASPassword = "agent-pw";
+    SetTimeScale(0.01);
+
+    EXPECT_TRUE(RASDial(Ras()));
+    EXPECT_EQ(Traffic(), "OpenPort\r\nConnectDevice\r\nAuthenticate\r\nAuthenticated\r\nProjected\r\nConnected!\r\n");
+    EXPECT_TRUE(RASDial(Ras()));  // the next step of the run finds it up
+    EXPECT_EQ(HeadlessStatusWindow().StatusText(), "Connected to ISP");
+    RASHangup(Ras());
+    EXPECT_EQ(nm.Calls(), (QStringList{"Register quorvane.dialup", "ActivateConnection ISP", "Secret gsm agent-pw",
+                                       "DeactivateConnection ISP"}));
+    SetDialUpBackend(&dialup);
+}
+
+TEST_F(DialUpTest, NoNetworkManagerOnTheBusTakesTheMissingPath)
+{
+    testenv::FakeNetworkManager bare(false);
+    ASSERT_TRUE(bare.ok()) << bare.errors().toStdString();
+    NetworkManagerDialUp networkManager(bare.bus());
+    SetDialUpBackend(&networkManager);
+    EXPECT_FALSE(DialUpAvailable());
+    EXPECT_FALSE(RASDial(Ras()));
+    EXPECT_EQ(g_iConnectionType, 1);
+    EXPECT_EQ(g_bDocumentModified, -1);
+    ASSERT_FALSE(ActivityLines().isEmpty());
+    EXPECT_EQ(ActivityLines().first(), "Error in RASDial:339");
+    SetDialUpBackend(&dialup);
 }
