@@ -34,6 +34,8 @@ const QString kAgentIdentifier = QStringLiteral("quorvane.dialup");
 
 // The longest a question to NetworkManager may take: a hung bus must not hang the program.
 constexpr int kCallTimeoutMs = 5000;
+// Whether NetworkManager is there at all is asked when a document loads: answered quickly or not at all.
+constexpr int kAskOwnerTimeoutMs = 3000;
 
 // NetworkManager's device states.
 enum : uint {
@@ -271,7 +273,7 @@ bool NetworkManagerDialUp::Available()
                                                       QStringLiteral("org.freedesktop.DBus"),
                                                       QStringLiteral("NameHasOwner"));
     ask << kService;
-    const QDBusMessage reply = m_bus.call(ask, QDBus::Block, kCallTimeoutMs);
+    const QDBusMessage reply = m_bus.call(ask, QDBus::Block, kAskOwnerTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
     return reply.arguments().constFirst().toBool();
 }

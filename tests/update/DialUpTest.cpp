@@ -308,6 +308,16 @@ TEST_F(DialUpTest, AnAttemptWithoutAnOutcomeEndsAtItsTimeOut)
     EXPECT_EQ(Traffic(), QString("OpenPort\r\nConnectDevice\r\n").repeated(4));
 }
 
+TEST_F(DialUpTest, AFailedAttemptDoesNotCutTheNextOneShort)
+{
+    // The busy line's error must not end the next attempt before its own outcome.
+    dialup.Script({FakeDialUp::Busy, FakeDialUp::Timeout});
+    EXPECT_FALSE(RASDial(Ras()));
+    const QList<qint64> at = dialup.ActivationTimes();
+    ASSERT_EQ(at.size(), 4);
+    for (int i = 2; i < 4; ++i) EXPECT_GE(at[i] - at[i - 1], ScaledMs(60) + ScaledMs(30) - 4) << i;
+}
+
 TEST_F(DialUpTest, ASecondAttemptCanSucceed)
 {
     dialup.Script({FakeDialUp::Busy, FakeDialUp::Connect});
