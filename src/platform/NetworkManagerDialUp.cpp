@@ -317,16 +317,25 @@ QStringList NetworkManagerDialUp::Entries()
     return out;
 }
 
-QStringList NetworkManagerDialUp::ActiveEntries()
+QList<NetworkManagerDialUp::ActiveDialUp> NetworkManagerDialUp::activeDialUps()
 {
     QMap<QString, QString> dialUp; // profile path -> id
     for (const Profile& p : profiles()) dialUp.insert(p.path, p.id);
-    QStringList out;
+    QList<ActiveDialUp> out;
     for (const QString& active : pathsOf(property(kManagerPath, kService, QStringLiteral("ActiveConnections")))) {
-        if (property(active, kActiveInterface, QStringLiteral("State")).toUInt() != kActiveActivated) continue;
         const QString profile = pathOf(property(active, kActiveInterface, QStringLiteral("Connection")));
-        if (dialUp.contains(profile)) out << dialUp.value(profile);
+        if (!dialUp.contains(profile)) continue;
+        out << ActiveDialUp{active, dialUp.value(profile),
+                            property(active, kActiveInterface, QStringLiteral("State")).toUInt()};
     }
+    return out;
+}
+
+QStringList NetworkManagerDialUp::ActiveEntries()
+{
+    QStringList out;
+    for (const ActiveDialUp& a : activeDialUps())
+        if (a.state == kActiveActivated) out << a.id;
     return out;
 }
 
@@ -490,13 +499,10 @@ void NetworkManagerDialUp::Deactivate(const QString& entry)
         known = m_dial->activePath;
         m_dial.reset();
     }
-    QMap<QString, QString> dialUp; // profile path -> id
-    for (const Profile& p : profiles()) dialUp.insert(p.path, p.id);
-    for (const QString& active : pathsOf(property(kManagerPath, kService, QStringLiteral("ActiveConnections")))) {
-        const QString profile = pathOf(property(active, kActiveInterface, QStringLiteral("Connection")));
-        if (active == known || (dialUp.contains(profile) && dialUp.value(profile) == entry)) {
-            deactivatePath(active);
-            known.clear();
+    for (const ActiveDialUp& a : activeDialUps()) {
+        if (a.path == known || a.id == entry) {
+            deactivatePath(a.path);
+            if (a.path == known) known.clear();
         }
     }
     if (!known.isEmpty()) deactivatePath(known);

@@ -75,8 +75,16 @@ private:
         bool hungUp = false;   // hung up before NetworkManager answered the activation
     };
 
+    // An activation of a dial-up profile.
+    struct ActiveDialUp {
+        QString path;
+        QString id;
+        uint state;
+    };
+
     void init();
     QList<Profile> profiles();
+    QList<ActiveDialUp> activeDialUps();
     bool findProfile(const QString& entry, Profile& found);
     QDBusMessage call(const QString& path, const QString& interface, const QString& method,
                       const QVariantList& args = {});
