@@ -435,6 +435,8 @@ void NetworkManagerDialUp::refreshDevices()
 void NetworkManagerDialUp::report(int state, int error)
 {
     if (!m_dial) return;
+    // Once connected nobody needs the password any more.
+    if (state == rasstate::Connected) m_dial->password.clear();
     if (error == 0 && state != rasstate::Connected && state != rasstate::Disconnected) m_dial->lastState = state;
     Q_EMIT StateChanged(m_dial->entry, state, error);
 }
