@@ -43,8 +43,8 @@ double numberOf(const QString& text)
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 {
     setEditTriggers(NoEditTriggers);
-    setSelectionMode(SingleSelection);
-    setSelectionBehavior(SelectItems);
+    // The current cell has a focus frame, no highlight that would hide its colour.
+    setSelectionMode(NoSelection);
     setWordWrap(false);
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
@@ -62,6 +62,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     m_fixed->setSelectionModel(selectionModel());
     m_fixed->setItemDelegate(itemDelegate());
     m_fixed->setEditTriggers(NoEditTriggers);
+    m_fixed->setSelectionMode(NoSelection);
     m_fixed->setFocusPolicy(Qt::NoFocus);
     m_fixed->setWordWrap(false);
     m_fixed->setFrameShape(QFrame::NoFrame);

@@ -150,7 +150,8 @@ void frmNews::DisplayNews()
     ListView1->setHeaderLabels(headings);
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
         ListView1->headerItem()->setTextAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
-        ListView1->setColumnWidth(c, px(kColumns[c].width));
+        // Never narrower than its heading, whatever the font.
+        ListView1->setColumnWidth(c, qMax(px(kColumns[c].width), ListView1->header()->sectionSizeHint(c)));
     }
     const bool todayOnly = CheckValue(chkFilterToday) != 0;
     QList<QTreeWidgetItem*> rows;

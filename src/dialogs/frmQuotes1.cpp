@@ -320,10 +320,18 @@ void frmQuotes1::Form_Resize()
         for (FlexGrid* grid : {MSFlexGrid1, MSFlexGrid2})
             grid->setGeometry(px(180), px(300), px(width - 744), px(height - 2124));
         chkDetails->move(px(480), px(height - 915));
-        lblUpdate->move(px(180 + width - 3712), lblUpdate->y());
+        PlaceUpdateLabel();
     }
     // Showing, resizing or closing the viewer turns the new-quotes alert off.
     if (isVisible()) ClearNewQuotesAlert();
+}
+
+void frmQuotes1::PlaceUpdateLabel()
+{
+    // Right edge above the grids' right end; as wide as its text needs, at least as designed.
+    const int right = px(180 + WidthTwips(this) - 3712 + 2712);
+    const int width = qMax(px(2712), lblUpdate->sizeHint().width());
+    lblUpdate->setGeometry(right - width, lblUpdate->y(), width, lblUpdate->height());
 }
 
 // ---------------------------------------------------------------- commands
@@ -453,7 +461,10 @@ void frmQuotes1::DisplayGrid(bool options)
     const int allColumns = options ? int(std::size(kOptionColumns)) : int(std::size(kStockColumns));
     const int cols = detailed ? allColumns : kBriefColumns;
 
-    Step([&] { lblUpdate->setText(QStringLiteral("Last Update: ") + g_sQuoteUpdateTime); });
+    Step([&] {
+        lblUpdate->setText(QStringLiteral("Last Update: ") + g_sQuoteUpdateTime);
+        PlaceUpdateLabel();
+    });
     Step([&] {
         grid->Clear();
         grid->SetCols(cols);

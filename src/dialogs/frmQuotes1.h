@@ -82,6 +82,7 @@ protected:
 
 private:
     void Form_Resize();
+    void PlaceUpdateLabel();
     void SortGrids();
     void DisplayGrid(bool options);
     void ClearNewQuotesAlert();
