@@ -94,3 +94,11 @@ void SaveWindowPlace(const QWidget* window, const QString& prefix, bool withSize
         save("Height", HeightTwips(window));
     }
 }
+
+void ShowInFront(QWidget* window)
+{
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

@@ -4,10 +4,10 @@
 // height, in twips as decimal text, one key each with the window's prefix
 // ("StatusLeft", "ViewerWidth", ...). They are written when the window closes,
 // unless it is minimised.
+#include <QPointer>
 #include <QSize>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 // The primary screen's size in twips.
 QSize ScreenTwips();
@@ -42,3 +42,17 @@ void RestoreWindowPlace(QWidget* window, const QString& prefix, int defaultLeft,
 // Writes <prefix>Left and <prefix>Top, and <prefix>Width and <prefix>Height
 // when withSize; a minimised window writes nothing.
 void SaveWindowPlace(const QWidget* window, const QString& prefix, bool withSize);
+
+// Shows a modeless window in its normal state (not minimised), in front.
+void ShowInFront(QWidget* window);
+
+// The window kept in slot, created and loaded (its Load run) when none is loaded.
+template <class Form>
+Form* LoadOnce(QPointer<Form>& slot)
+{
+    if (!slot) {
+        slot = new Form;
+        slot->Load();
+    }
+    return slot.data();
+}

@@ -57,15 +57,8 @@ frmMail* frmMail::ShowViewer()
         MsgBox(QStringLiteral("Mailbox is empty"));
         return nullptr;
     }
-    if (!loadedForm()) {
-        loadedForm() = new frmMail;
-        loadedForm()->Load();
-    }
-    frmMail* form = loadedForm().data();
-    if (form->isMinimized()) form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-    form->show();
-    form->raise();
-    form->activateWindow();
+    frmMail* form = LoadOnce(loadedForm());
+    ShowInFront(form);
     return form;
 }
 

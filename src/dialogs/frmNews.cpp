@@ -54,15 +54,8 @@ frmNews* frmNews::Loaded()
 
 frmNews* frmNews::ShowViewer()
 {
-    if (!loadedForm()) {
-        loadedForm() = new frmNews;
-        loadedForm()->Load();
-    }
-    frmNews* form = loadedForm().data();
-    if (form->isMinimized()) form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-    form->show();
-    form->raise();
-    form->activateWindow();
+    frmNews* form = LoadOnce(loadedForm());
+    ShowInFront(form);
     return form;
 }
 

@@ -54,41 +54,40 @@ struct Column {
     CellText text;
 };
 
+QString Ticker(const Quote& q) { return q.Ticker(); }
+QString Name(const Quote& q) { return q.Name(); }
+QString OptionName(const Quote& q) { return q.Name() + QLatin1Char(' ') + DecodeOptionSymbol(q.Ticker()); }
+QString Volume(const Quote& q) { return q.Volume(); }
+QString Last(const Quote& q) { return q.Last(); }
+QString Change(const Quote& q) { return q.Change(); }
+QString PercentChg(const Quote& q) { return q.PercentChg(); }
+QString Bid(const Quote& q) { return q.Bid(); }
+QString Ask(const Quote& q) { return q.Ask(); }
+QString OpenInterest(const Quote& q) { return q.OpenInterest(); }
+QString PreviousClose(const Quote& q) { return q.PreviousClose(); }
+QString OpenPrice(const Quote& q) { return q.OpenPrice(); }
+QString DayLow(const Quote& q) { return q.DayLow(); }
+QString DayHigh(const Quote& q) { return q.DayHigh(); }
+QString EPS(const Quote& q) { return q.EPS(); }
+QString PE(const Quote& q) { return q.PE(); }
+QString YearLow(const Quote& q) { return q.YearLow(); }
+QString YearHigh(const Quote& q) { return q.YearHigh(); }
+QString Updated(const Quote& q) { return q.Update(); }
+
 const Column kStockColumns[] = {
-    {"Ticker", [](const Quote& q) { return q.Ticker(); }},
-    {"Description", [](const Quote& q) { return q.Name(); }},
-    {"Volume", [](const Quote& q) { return q.Volume(); }},
-    {"Last", [](const Quote& q) { return q.Last(); }},
-    {"Change", [](const Quote& q) { return q.Change(); }},
-    {"% Change", [](const Quote& q) { return q.PercentChg(); }},
-    {"Bid", [](const Quote& q) { return q.Bid(); }},
-    {"Ask", [](const Quote& q) { return q.Ask(); }},
-    {"Previous Close", [](const Quote& q) { return q.PreviousClose(); }},
-    {"Open", [](const Quote& q) { return q.OpenPrice(); }},
-    {"Day Low", [](const Quote& q) { return q.DayLow(); }},
-    {"Day High", [](const Quote& q) { return q.DayHigh(); }},
-    {"EPS", [](const Quote& q) { return q.EPS(); }},
-    {"P/E", [](const Quote& q) { return q.PE(); }},
-    {"52 wk Low", [](const Quote& q) { return q.YearLow(); }},
-    {"52 wk High", [](const Quote& q) { return q.YearHigh(); }},
-    {"Updated", [](const Quote& q) { return q.Update(); }},
+    {"Ticker", Ticker},         {"Description", Name},      {"Volume", Volume},       {"Last", Last},
+    {"Change", Change},         {"% Change", PercentChg},   {"Bid", Bid},             {"Ask", Ask},
+    {"Previous Close", PreviousClose}, {"Open", OpenPrice}, {"Day Low", DayLow},      {"Day High", DayHigh},
+    {"EPS", EPS},               {"P/E", PE},                {"52 wk Low", YearLow},   {"52 wk High", YearHigh},
+    {"Updated", Updated},
 };
 
+// The option description adds month, strike and call or put read from the ticker.
 const Column kOptionColumns[] = {
-    {"Ticker", [](const Quote& q) { return q.Ticker(); }},
-    {"Description", [](const Quote& q) { return q.Name() + QLatin1Char(' ') + DecodeOptionSymbol(q.Ticker()); }},
-    {"Volume", [](const Quote& q) { return q.Volume(); }},
-    {"Last", [](const Quote& q) { return q.Last(); }},
-    {"Change", [](const Quote& q) { return q.Change(); }},
-    {"% Change", [](const Quote& q) { return q.PercentChg(); }},
-    {"Bid", [](const Quote& q) { return q.Bid(); }},
-    {"Ask", [](const Quote& q) { return q.Ask(); }},
-    {"Open Interest", [](const Quote& q) { return q.OpenInterest(); }},
-    {"Previous Close", [](const Quote& q) { return q.PreviousClose(); }},
-    {"Open", [](const Quote& q) { return q.OpenPrice(); }},
-    {"Day Low", [](const Quote& q) { return q.DayLow(); }},
-    {"Day High", [](const Quote& q) { return q.DayHigh(); }},
-    {"Updated", [](const Quote& q) { return q.Update(); }},
+    {"Ticker", Ticker},          {"Description", OptionName},     {"Volume", Volume},   {"Last", Last},
+    {"Change", Change},          {"% Change", PercentChg},        {"Bid", Bid},         {"Ask", Ask},
+    {"Open Interest", OpenInterest}, {"Previous Close", PreviousClose}, {"Open", OpenPrice},
+    {"Day Low", DayLow},         {"Day High", DayHigh},           {"Updated", Updated},
 };
 
 constexpr int kBriefColumns = 6;
@@ -152,20 +151,13 @@ frmQuotes1* frmQuotes1::Loaded()
 
 frmQuotes1* frmQuotes1::LoadViewer()
 {
-    if (!loadedForm()) {
-        loadedForm() = new frmQuotes1;
-        loadedForm()->Load();
-    }
-    return loadedForm().data();
+    return LoadOnce(loadedForm());
 }
 
 frmQuotes1* frmQuotes1::ShowViewer()
 {
     frmQuotes1* form = LoadViewer();
-    if (form->isMinimized()) form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-    form->show();
-    form->raise();
-    form->activateWindow();
+    ShowInFront(form);
     return form;
 }
 

@@ -21,13 +21,6 @@ using namespace viewerfixtures;
 
 namespace {
 
-void Unload(QWidget* w)
-{
-    if (!w) return;
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QString RunTool(const QString& program, const QStringList& args)
 {
     QProcess p;

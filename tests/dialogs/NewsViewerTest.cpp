@@ -32,13 +32,6 @@ QStringList Column(const QTreeWidget* list, int col)
     return texts;
 }
 
-void Unload(QWidget* w)
-{
-    if (!w) return;
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QString Stored(const char* key)
 {
     return GetSetting(AppTitle(), "Settings", key);

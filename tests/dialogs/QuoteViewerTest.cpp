@@ -50,13 +50,6 @@ QStringList ColumnTexts(const FlexGrid* grid, int col)
     return texts;
 }
 
-void Unload(QWidget* w)
-{
-    if (!w) return;
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class QuoteViewerTest : public ::testing::Test {
 protected:
     void SetUp() override

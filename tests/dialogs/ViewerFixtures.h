@@ -1,10 +1,12 @@
 #pragma once
 // Fixture quotes, headlines and mails for the viewer windows, shared by the
 // viewer tests and the screenshots.
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <ostream>
+#include <QWidget>
 
 #include "model/Global.h"
 #include "model/News.h"
@@ -117,6 +119,14 @@ inline void FillNews()
         story->setbNew(r.today);
         g_StoredNews->Add(story);
     }
+}
+
+// Closes a viewer and lets it go, as the user's Close does.
+inline void Unload(QWidget* w)
+{
+    if (!w) return;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Three messages, the first with a body of a few lines.
