@@ -219,20 +219,6 @@ TEST_F(DovecotMailboxTest, CancelStopsTheCheckAfterTheCurrentMessage)
     g_bCancelRequested = false;
 }
 
-TEST_F(DovecotMailboxTest, AServerThatIsNotThereGivesConnectionRefused)
-{
-    g_iPOPPort = static_cast<qint16>(testenv::ClosedPort());
-    g_iMailCount = 2;
-
-    CheckMailbox(true);
-
-    EXPECT_TRUE(g_bSocketError);
-    EXPECT_EQ(g_iMailCount, 2);
-    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Winsock Error using POP: Connection refused"}));
-    EXPECT_TRUE(TrafficLines().contains("POP Winsock Error 61, WSAECONNREFUSED: Connection refused"))
-        << Traffic().toStdString();
-}
-
 // ---------------------------------------------------------------- a server that breaks off
 
 namespace {
@@ -338,6 +324,21 @@ TEST_F(MailTest, AMessageTheServerWillNotGiveIsReportedAndTheNextOneTried)
     // The server gave no listing for message 3: the size its TOP answer states.
     EXPECT_EQ(Row(3).Size, 40);
     EXPECT_EQ(Row(3).Text, ".dotted\r\n");
+}
+
+TEST_F(MailTest, AServerThatIsNotThereGivesConnectionRefused)
+{
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(testenv::ClosedPort());
+    g_iMailCount = 2;
+
+    CheckMailbox(true);
+
+    EXPECT_TRUE(g_bSocketError);
+    EXPECT_EQ(g_iMailCount, 2);
+    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Winsock Error using POP: Connection refused"}));
+    EXPECT_TRUE(TrafficLines().contains("POP Winsock Error 61, WSAECONNREFUSED: Connection refused"))
+        << Traffic().toStdString();
 }
 
 // ---------------------------------------------------------------- header values
