@@ -38,6 +38,7 @@ constexpr int UserDisconnection = 631;
 constexpr int Unknown = 635;
 constexpr int RequestTimeout = 638;
 constexpr int PasswordExpired = 648;
+constexpr int NoDialinPermission = 649;
 constexpr int ServerNotResponding = 650;
 constexpr int FromDevice = 651;
 constexpr int DeviceNotReady = 666;

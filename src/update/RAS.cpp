@@ -20,17 +20,6 @@ namespace {
 
 constexpr qint16 kDirectConnection = 1;
 
-// The dial-up service is missing on this PC: from now on the connection is
-// direct, and the next save stores that. Said in the activity box and the log,
-// so the user learns why nothing is dialled any more.
-void SwitchToDirectConnection()
-{
-    g_iConnectionType = kDirectConnection;
-    g_bDocumentModified = -1;
-    AddStatusLine(QStringLiteral("Dial-up networking is not available on this PC: switched to the direct "
-                                 "connection (saving the document keeps it)."));
-}
-
 void ShowStatusWindowWhenAsked()
 {
     if (g_bShowStatus) StatusWindow().Show();

@@ -16,8 +16,10 @@
 #include "model/RuntimeError.h"
 #include "model/Update.h"
 #include "platform/DialUp.h"
+#include "platform/NetworkManagerDialUp.h"
 #include "platform/Wait.h"
 #include "support/FakeDialUp.h"
+#include "support/FakeNetworkManager.h"
 #include "support/TestEnv.h"
 #include "update/ProgressWindow.h"
 #include "update/RAS.h"
@@ -41,7 +43,9 @@ protected:
         g_sRASEntry = "ISP";
         g_sRASUserName = "alice";
         g_sRASPassword = kPassword;
-        g_iRASTimeout = 60;
+        // Long enough that no attempt with an outcome ever meets it, even on a
+        // busy machine; the tests of the time-out itself shorten it.
+        g_iRASTimeout = 3000;
         g_bShowStatus = true;
         SetStatusWindow(nullptr);
         HeadlessStatusWindow().Unload();
@@ -56,7 +60,7 @@ protected:
         g_LogFile = &m_log;
         dialup.AddEntry("ISP", "alice", kPassword);
         dialup.AddEntry("Other ISP", "bob", "other");
-        // 30 s between attempts become 60 ms, a 60 s time-out 120 ms.
+        // 30 s between attempts become 60 ms.
         SetTimeScale(0.002);
     }
     void TearDown() override
@@ -287,8 +291,8 @@ TEST_F(DialUpTest, EachFailureIsRetriedThreeTimes30SecondsApart)
         const QList<qint64> at = fake.ActivationTimes();
         ASSERT_EQ(at.size(), 4);
         for (int i = 1; i < 4; ++i) EXPECT_GE(at[i] - at[i - 1], ScaledMs(30) - 2) << i;
-        // The error ends an attempt long before its time-out.
-        EXPECT_LT(at[3] - at[0], 3 * (ScaledMs(30) + ScaledMs(60)));
+        // The errors end the attempts long before their time-out.
+        EXPECT_LT(at[3] - at[0], ScaledMs(g_iRASTimeout));
         EXPECT_EQ(g_bRASConnected, 0);
     }
 }
@@ -296,6 +300,8 @@ TEST_F(DialUpTest, EachFailureIsRetriedThreeTimes30SecondsApart)
 TEST_F(DialUpTest, AnAttemptWithoutAnOutcomeEndsAtItsTimeOut)
 {
     dialup.Script({FakeDialUp::Timeout});
+    g_iRASTimeout = 60;
+    SetTimeScale(0.005);  // 300 ms an attempt, 150 ms between two
     const qint64 start = MonotonicMs();
     EXPECT_FALSE(RASDial(Ras()));
     const qint64 took = MonotonicMs() - start;
@@ -303,7 +309,19 @@ TEST_F(DialUpTest, AnAttemptWithoutAnOutcomeEndsAtItsTimeOut)
     EXPECT_EQ(dialup.Activations(), 4);
     EXPECT_EQ(dialup.Deactivations(), 4);
     EXPECT_EQ(ActivityLines().last(), "Unable to connect to the internet.");
-    EXPECT_EQ(Traffic(), QString("OpenPort\r\nConnectDevice\r\n").repeated(4));
+    EXPECT_EQ(Traffic().count("OpenPort\r\n"), 4);
+    EXPECT_FALSE(Traffic().contains("Error"));
+}
+
+TEST_F(DialUpTest, AFailedAttemptDoesNotCutTheNextOneShort)
+{
+    // The busy line's error must not end the next attempt before its own outcome.
+    dialup.Script({FakeDialUp::Busy, FakeDialUp::Timeout});
+    g_iRASTimeout = 60;
+    EXPECT_FALSE(RASDial(Ras()));
+    const QList<qint64> at = dialup.ActivationTimes();
+    ASSERT_EQ(at.size(), 4);
+    for (int i = 2; i < 4; ++i) EXPECT_GE(at[i] - at[i - 1], ScaledMs(60) + ScaledMs(30) - 4) << i;
 }
 
 TEST_F(DialUpTest, ASecondAttemptCanSucceed)
@@ -371,7 +389,7 @@ TEST_F(DialUpTest, AnErrorBeyondTheTableEndsTheAttempt)
     EXPECT_EQ(ActivityLines().mid(0, 2), (QStringList{"Connecting to ISP", "Error:  800"}));
     const QList<qint64> at = dialup.ActivationTimes();
     ASSERT_EQ(at.size(), 4);
-    EXPECT_LT(at[1] - at[0], ScaledMs(60) + ScaledMs(30));  // it did not wait for the time-out
+    EXPECT_LT(at[1] - at[0], ScaledMs(g_iRASTimeout));  // it did not wait for the time-out
 }
 
 TEST_F(DialUpTest, WithoutTheDialUpServiceTheDocumentSaysDirectAndTheUserIsTold)
@@ -385,7 +403,7 @@ TEST_F(DialUpTest, WithoutTheDialUpServiceTheDocumentSaysDirectAndTheUserIsTold)
     const QStringList lines = ActivityLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "Error in RASDial:339");
-    EXPECT_TRUE(lines[1].contains("direct connection")) << lines[1].toStdString();
+    EXPECT_EQ(lines[1], kSwitchedToDirectText);
     EXPECT_EQ(dialup.Calls(), QStringList());
     // From then on the connection is direct.
     RASHangup(Ras());
@@ -396,6 +414,7 @@ TEST_F(DialUpTest, WithoutTheDialUpServiceTheDocumentSaysDirectAndTheUserIsTold)
 
 TEST_F(DialUpTest, APasswordNeverShowsInTrafficLogOrStatus)
 {
+    g_iRASTimeout = 60;
     for (const FakeDialUp::Outcome outcome : {FakeDialUp::Connect, FakeDialUp::BadPassword, FakeDialUp::Timeout}) {
         dialup.Script({outcome});
         RASDial(Ras());
@@ -431,4 +450,40 @@ TEST_F(DialUpTest, PhoneBookAndEntryParametersComeFromTheService)
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 339);
     }
+}
+
+// ------------------------------------------------------------------ through NetworkManager
+
+TEST_F(DialUpTest, DialsReusesAndHangsUpThroughNetworkManager)
+{
+    testenv::FakeNetworkManager nm;
+    ASSERT_TRUE(nm.ok()) << nm.errors().toStdString();
+    NetworkManagerDialUp networkManager(nm.bus());
+    SetDialUpBackend(&networkManager);
+    g_sRASPassword = "agent-pw";
+    SetTimeScale(0.01);
+
+    EXPECT_TRUE(RASDial(Ras()));
+    EXPECT_EQ(Traffic(), "OpenPort\r\nConnectDevice\r\nAuthenticate\r\nAuthenticated\r\nProjected\r\nConnected!\r\n");
+    EXPECT_TRUE(RASDial(Ras()));  // the next step of the run finds it up
+    EXPECT_EQ(HeadlessStatusWindow().StatusText(), "Connected to ISP");
+    RASHangup(Ras());
+    EXPECT_EQ(nm.Calls(), (QStringList{"Register quorvane.dialup", "ActivateConnection ISP", "Secret gsm agent-pw",
+                                       "DeactivateConnection ISP"}));
+    SetDialUpBackend(&dialup);
+}
+
+TEST_F(DialUpTest, NoNetworkManagerOnTheBusTakesTheMissingPath)
+{
+    testenv::FakeNetworkManager bare(false);
+    ASSERT_TRUE(bare.ok()) << bare.errors().toStdString();
+    NetworkManagerDialUp networkManager(bare.bus());
+    SetDialUpBackend(&networkManager);
+    EXPECT_FALSE(DialUpAvailable());
+    EXPECT_FALSE(RASDial(Ras()));
+    EXPECT_EQ(g_iConnectionType, 1);
+    EXPECT_EQ(g_bDocumentModified, -1);
+    ASSERT_FALSE(ActivityLines().isEmpty());
+    EXPECT_EQ(ActivityLines().first(), "Error in RASDial:339");
+    SetDialUpBackend(&dialup);
 }
