@@ -254,7 +254,7 @@ private:
 
 QByteArray header(int n)
 {
-    return "+OK\r\nMessage-ID: <b" + QByteArray::number(n) + "@x>\r\nSubject: Part " + QByteArray::number(n) +
+    return "+OK\r\nMessage-ID: <b" + QByteArray::number(n) + "@x>\r\nSubject: Note " + QByteArray::number(n) +
            "\r\n\r\n.\r\n";
 }
 } // namespace
@@ -266,7 +266,7 @@ TEST_F(MailTest, AConnectionClosedInTheMiddleOfTheListingLeavesAUsableTable)
         if (line == "STAT") return "+OK 3 300\r\n";
         if (line == "TOP 1 0") return header(1);
         if (line.startsWith("LIST ")) return "+OK " + line.mid(5) + " 100\r\n";
-        if (line.startsWith("RETR 1")) return "+OK\r\nSubject: Part 1\r\n\r\nText\r\n.\r\n";
+        if (line.startsWith("RETR 1")) return "+OK\r\nSubject: Note 1\r\n\r\nText\r\n.\r\n";
         // The listing of message 2 is cut off.
         if (line == "TOP 2 0") return "+OK\r\nMessage-ID: <b2@x>\r\nSub";
         return QByteArray();
@@ -285,8 +285,8 @@ TEST_F(MailTest, AConnectionClosedInTheMiddleOfTheListingLeavesAUsableTable)
 
     EXPECT_TRUE(g_bSocketError);
     EXPECT_EQ(g_iMailCount, 3);
-    EXPECT_EQ(Row(1).Subject, "part 1");
-    EXPECT_EQ(Row(1).Text, "Subject: Part 1\r\n\r\nText\r\n");
+    EXPECT_EQ(Row(1).Subject, "note 1");
+    EXPECT_EQ(Row(1).Text, "Subject: Note 1\r\n\r\nText\r\n");
     // The broken row keeps what it held, and nothing stale is left flagged new.
     EXPECT_EQ(Row(2).MessageId, "<old2@x>");
     EXPECT_EQ(Row(2).Subject, "old two");
