@@ -326,6 +326,30 @@ TEST_F(MailTest, AMessageTheServerWillNotGiveIsReportedAndTheNextOneTried)
     EXPECT_EQ(Row(3).Text, ".dotted\r\n");
 }
 
+TEST_F(MailTest, ALineBreakInTheLogInNeverReachesTheServer)
+{
+    QByteArrayList seen;
+    ScriptedPopServer server([&](const QByteArray& line) -> QByteArray {
+        seen << line;
+        return "+OK\r\n";
+    });
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(server.port());
+    const struct {
+        const char* user;
+        const char* password;
+    } cases[] = {{"tester\r\nDELE 1", "secret"}, {"tester", "secret\nDELE 1"}};
+    for (const auto& c : cases) {
+        seen.clear();
+        g_sPOPUserName = c.user;
+        g_sPOPPassword = c.password;
+        CheckMailbox(true);
+        EXPECT_FALSE(g_bPOPReady);
+        for (const QByteArray& line : seen) EXPECT_FALSE(line.startsWith("DELE")) << line.constData();
+        EXPECT_FALSE(seen.contains("STAT"));
+    }
+}
+
 TEST_F(MailTest, AServerThatIsNotThereGivesConnectionRefused)
 {
     g_sPOPServer = "127.0.0.1";
