@@ -22,7 +22,7 @@ def greets(port, prefix):
         return False
 
 
-def start_on_free_port(launch, stop, prefix, attempts=3, wait=10):
+def start_on_free_port(launch, stop, prefix, attempts=3, wait=20):
     """Runs launch(port) on free ports until one server greets with prefix.
     Returns (process, port), or (None, None) when none did; stop(process)
     ends a server that did not come up."""
@@ -33,7 +33,7 @@ def start_on_free_port(launch, stop, prefix, attempts=3, wait=10):
         while time.monotonic() < deadline and proc.poll() is None:
             if greets(port, prefix):
                 return proc, port
-            time.sleep(0.05)
+            time.sleep(0.02)
         stop(proc)
     return None, None
 

@@ -26,7 +26,12 @@ QByteArray TestMail::bytes() const
     return out;
 }
 
-DovecotPeer::DovecotPeer() : m_peer(QStringLiteral("dovecot_run.py")) {}
+namespace {
+// A loaded machine can take many seconds to start a server; an idle one takes about one.
+constexpr int kStartTimeoutMs = 60000;
+} // namespace
+
+DovecotPeer::DovecotPeer() : m_peer(QStringLiteral("dovecot_run.py"), {}, kStartTimeoutMs) {}
 
 QString DovecotPeer::log() const
 {
@@ -94,7 +99,7 @@ QString SmtpEnvelope::header(const QString& name) const
     return QString();
 }
 
-SmtpPeer::SmtpPeer() : m_peer(QStringLiteral("smtp_run.py")) {}
+SmtpPeer::SmtpPeer() : m_peer(QStringLiteral("smtp_run.py"), {}, kStartTimeoutMs) {}
 
 void SmtpPeer::writeRules(const QByteArray& json)
 {

@@ -45,8 +45,6 @@ protected:
         dialup.SetStepSeconds(0.01);
         ResetMinuteTimer();
         SetMinuteTimerControl([this](bool run) { timer << (run ? "start" : "stop"); });
-        // Replies of the real server get 3 s instead of 60.
-        SetTimeScale(0.05);
     }
     void TearDown() override
     {

@@ -33,7 +33,9 @@ protected:
         HeadlessStatusWindow().ClearHistory();
         StatusBox().setText(QString());
         LoadTerminal()->box().setText(QString());
-        SetTimeScale(0.1);
+        // Real servers get the controls' full time to answer (a loaded machine
+        // can be slow); no test here waits for a time-out to pass.
+        SetTimeScale(1.0);
     }
     void TearDown() override { SetTimeScale(1.0); }
 

@@ -219,20 +219,6 @@ TEST_F(DovecotMailboxTest, CancelStopsTheCheckAfterTheCurrentMessage)
     g_bCancelRequested = false;
 }
 
-TEST_F(DovecotMailboxTest, AServerThatIsNotThereGivesConnectionRefused)
-{
-    g_iPOPPort = static_cast<qint16>(testenv::ClosedPort());
-    g_iMailCount = 2;
-
-    CheckMailbox(true);
-
-    EXPECT_TRUE(g_bSocketError);
-    EXPECT_EQ(g_iMailCount, 2);
-    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Winsock Error using POP: Connection refused"}));
-    EXPECT_TRUE(TrafficLines().contains("POP Winsock Error 61, WSAECONNREFUSED: Connection refused"))
-        << Traffic().toStdString();
-}
-
 // ---------------------------------------------------------------- a server that breaks off
 
 namespace {
@@ -268,7 +254,7 @@ private:
 
 QByteArray header(int n)
 {
-    return "+OK\r\nMessage-ID: <b" + QByteArray::number(n) + "@x>\r\nSubject: Part " + QByteArray::number(n) +
+    return "+OK\r\nMessage-ID: <b" + QByteArray::number(n) + "@x>\r\nSubject: Note " + QByteArray::number(n) +
            "\r\n\r\n.\r\n";
 }
 } // namespace
@@ -280,7 +266,7 @@ TEST_F(MailTest, AConnectionClosedInTheMiddleOfTheListingLeavesAUsableTable)
         if (line == "STAT") return "+OK 3 300\r\n";
         if (line == "TOP 1 0") return header(1);
         if (line.startsWith("LIST ")) return "+OK " + line.mid(5) + " 100\r\n";
-        if (line.startsWith("RETR 1")) return "+OK\r\nSubject: Part 1\r\n\r\nText\r\n.\r\n";
+        if (line.startsWith("RETR 1")) return "+OK\r\nSubject: Note 1\r\n\r\nText\r\n.\r\n";
         // The listing of message 2 is cut off.
         if (line == "TOP 2 0") return "+OK\r\nMessage-ID: <b2@x>\r\nSub";
         return QByteArray();
@@ -299,8 +285,8 @@ TEST_F(MailTest, AConnectionClosedInTheMiddleOfTheListingLeavesAUsableTable)
 
     EXPECT_TRUE(g_bSocketError);
     EXPECT_EQ(g_iMailCount, 3);
-    EXPECT_EQ(Row(1).Subject, "part 1");
-    EXPECT_EQ(Row(1).Text, "Subject: Part 1\r\n\r\nText\r\n");
+    EXPECT_EQ(Row(1).Subject, "note 1");
+    EXPECT_EQ(Row(1).Text, "Subject: Note 1\r\n\r\nText\r\n");
     // The broken row keeps what it held, and nothing stale is left flagged new.
     EXPECT_EQ(Row(2).MessageId, "<old2@x>");
     EXPECT_EQ(Row(2).Subject, "old two");
@@ -338,6 +324,45 @@ TEST_F(MailTest, AMessageTheServerWillNotGiveIsReportedAndTheNextOneTried)
     // The server gave no listing for message 3: the size its TOP answer states.
     EXPECT_EQ(Row(3).Size, 40);
     EXPECT_EQ(Row(3).Text, ".dotted\r\n");
+}
+
+TEST_F(MailTest, ALineBreakInTheLogInNeverReachesTheServer)
+{
+    QByteArrayList seen;
+    ScriptedPopServer server([&](const QByteArray& line) -> QByteArray {
+        seen << line;
+        return "+OK\r\n";
+    });
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(server.port());
+    const struct {
+        const char* user;
+        const char* password;
+    } cases[] = {{"tester\r\nDELE 1", "secret"}, {"tester", "secret\nDELE 1"}};
+    for (const auto& c : cases) {
+        seen.clear();
+        g_sPOPUserName = c.user;
+        g_sPOPPassword = c.password;
+        CheckMailbox(true);
+        EXPECT_FALSE(g_bPOPReady);
+        for (const QByteArray& line : seen) EXPECT_FALSE(line.startsWith("DELE")) << line.constData();
+        EXPECT_FALSE(seen.contains("STAT"));
+    }
+}
+
+TEST_F(MailTest, AServerThatIsNotThereGivesConnectionRefused)
+{
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(testenv::ClosedPort());
+    g_iMailCount = 2;
+
+    CheckMailbox(true);
+
+    EXPECT_TRUE(g_bSocketError);
+    EXPECT_EQ(g_iMailCount, 2);
+    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Winsock Error using POP: Connection refused"}));
+    EXPECT_TRUE(TrafficLines().contains("POP Winsock Error 61, WSAECONNREFUSED: Connection refused"))
+        << Traffic().toStdString();
 }
 
 // ---------------------------------------------------------------- header values
