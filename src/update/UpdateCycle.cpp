@@ -9,11 +9,14 @@
 #include "model/Update.h"
 #include "update/COMM.h"
 #include "update/CommRun.h"
+#include "update/MailCheck.h"
+#include "update/MailControls.h"
 #include "update/MarketIndices.h"
 #include "update/MinuteTimer.h"
 #include "update/ModemPort.h"
 #include "update/PAGER.h"
 #include "update/POP.h"
+#include "update/SMTP.h"
 #include "update/ProgressWindow.h"
 #include "update/QuoteRun.h"
 #include "update/RAS.h"
@@ -106,6 +109,7 @@ void AlphanumericRoad(bool bScheduled)
     QString text;
     Step([&] { text = ComposeQuoteText(bScheduled); });
     if (text.isEmpty()) text = QStringLiteral("Quotes unavailable...");
+    Step([&] { AddEmailNotice(text); });
     if (g_bFormatPage) {
         Step([&] {
             text = g_iFormatStyle == 1 ? LayoutPageLines(g_iPageOffset, g_iPageLineLength, text)
@@ -126,6 +130,10 @@ void AlphanumericRoad(bool bScheduled)
     bool sent = false;
     if (!g_bPageOnAlarms || flag) {
         Step([&] {
+            if (g_bSMTPPaging) {
+                sent = SendSMTPMessage(CISMTP1(), text);
+                return;
+            }
             FreeModemForPaging();
             if (g_bCancelRequested) return;
             const QString before = text;
@@ -133,7 +141,7 @@ void AlphanumericRoad(bool bScheduled)
             // On success SendPage turns the text into its result line.
             sent = text != before && text.startsWith(QStringLiteral("Pager: Message Sent"));
         });
-    } else if (!g_bCancelRequested) {
+    } else if (!g_bSMTPPaging && !g_bCancelRequested) {
         // No quote page: new mail still goes to the pager.
         Step([] {
             if (!EmailPagesWaiting()) return;
@@ -143,6 +151,9 @@ void AlphanumericRoad(bool bScheduled)
     }
     // The headlines of a page that did not go out stay for the next page.
     if (sent && withNews) Step([] { g_StoredNews->MarkPagedNews(); });
+
+    // New mail is forwarded by e-mail whether or not a quote page went out.
+    if (!g_bCancelRequested && g_bSMTPPaging) Step([] { SendEmailPages(CISMTP1()); });
 }
 
 void RunUpdateCycle(bool bPaging, bool bQuick, bool bScheduled)

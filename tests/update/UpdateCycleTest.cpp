@@ -8,10 +8,13 @@
 #include "CycleFixture.h"
 #include "support/FakeDialUp.h"
 #include "support/FakeModem.h"
+#include "support/MailPeers.h"
 #include "update/COMM.h"
 #include "update/CommRun.h"
 #include "update/MinuteTimer.h"
+#include "update/MailControls.h"
 #include "update/ModemPort.h"
+#include "update/POP.h"
 #include "update/RAS.h"
 #include "update/UpdateCycle.h"
 #include "update/VersionCheck.h"
@@ -54,6 +57,7 @@ protected:
         LoadRasStateNames();
         LoadRasErrorNames();
         RestoreUpdateCycleStartupValues();
+        RestoreMailStartupValues();
         ResetMinuteTimer();
         SetMinuteTimerControl([this](bool run) { timer << run; });
         UnloadRas();
@@ -97,6 +101,42 @@ protected:
 
     // The steps the progress window showed.
     static QStringList Steps() { return HeadlessStatusWindow().History(); }
+
+    // Pages go by e-mail to the test program's SMTP server (direct connection;
+    // a real server gets its full time to answer).
+    static testenv::SmtpPeer& UseSmtp()
+    {
+        testenv::SmtpPeer& smtp = testenv::SharedSmtp();
+        smtp.reset();
+        SetTimeScale(1.0);
+        g_bSMTPPaging = true;
+        g_sSMTPHostAddress = "127.0.0.1";
+        g_sSMTPHostName = "mail.example.test";
+        g_iSMTPPort = static_cast<qint16>(smtp.port());
+        g_sSMTPRecipient = "5551234@pager.example.test";
+        g_sSMTPFrom = "quotes@home.example.test";
+        g_sSMTPDomain = "home.example.test";
+        g_iSMTPMaxLength = 500;
+        return smtp;
+    }
+    // The bodies of the mails the server took, readable.
+    static std::vector<std::string> Bodies(const QList<testenv::SmtpEnvelope>& list)
+    {
+        std::vector<std::string> out;
+        for (const testenv::SmtpEnvelope& e : list) out.push_back(Shown(e.body()));
+        return out;
+    }
+
+    // One new mail in the table of the last mailbox check.
+    static void NewMailWaiting()
+    {
+        g_bGetMail = true;
+        g_bPageEmailHeaders = true;
+        g_bMailWaiting = true;
+        g_iMailCount = 1;
+        g_iPOPMessageCount = 3;
+        g_MailMessages[1] = MailMessage{" Sat, 2 Jan 2027 09:01:00 ", "<m1@example>", "", "ann@example", "lunch?", "", -1, 120};
+    }
 
     FakeDialUp dialup;
     QList<bool> timer;  // what the minute timer was told: false stop, true run
@@ -163,11 +203,7 @@ TEST_F(UpdateCycleTest, NoAlarmNoQuotePageButNewMailPaged)
     g_bPageNews = true;
     g_iMaxNews = 5;
     SetNowFunction([] { return QDateTime(QDate(2027, 1, 2), QTime(9, 35)); });
-    g_bGetMail = true;
-    g_bPageEmailHeaders = true;
-    g_bMailWaiting = true;
-    g_iMailCount = 1;
-    g_MailMessages[1] = MailMessage{" Sat, 2 Jan 2027 09:01:00 ", "<m1@example>", "", "ann@example", "lunch?", "", -1, 120};
+    NewMailWaiting();
 
     UpdateCycle(true, false, false);
 
@@ -456,4 +492,85 @@ TEST_F(UpdateCycleTest, MailboxCheckedBeforeTheIndices)
                                      "Winsock Error using POP: Connection refused", "Getting Stock Quotes",
                                      "Getting Option Quotes", "Internet: Quotes Retrieved"}));
     EXPECT_EQ(S(Requests().value(0)), "/cgi-bin/getquote.dll?ticker=csco");
+}
+
+// (a) The first cycle with one high-price alarm on the SMTP road: the page
+// arrives at the gateway as one e-mail, byte for byte.
+TEST_F(UpdateCycleTest, FirstCycleWithAlarmPagesByEmail)
+{
+    testenv::SmtpPeer& smtp = UseSmtp();
+    ASSERT_TRUE(smtp.ok()) << smtp.errors().toStdString();
+
+    UpdateCycle(true, false, false);
+
+    EXPECT_EQ(L(ActivityLines()), L({"Internet: Connection established...", "Getting Stock Quotes",
+                                     "Getting Option Quotes", "Internet: Quotes Retrieved",
+                                     "SMTP Message #1 sent successfully"}));
+    const QList<testenv::SmtpEnvelope> got = smtp.accepted();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(Bodies(got), std::vector{Shown((kIndexPart + ", +IBM 105.25, MSFT 88.13\r\n").toLatin1())});
+    EXPECT_EQ(L(got.at(0).rcptTos), L({"5551234@pager.example.test"}));
+}
+
+// (c) on the SMTP road: no quote page, and the new mail is still forwarded.
+TEST_F(UpdateCycleTest, NoAlarmNoQuotePageButNewMailForwardedByEmail)
+{
+    testenv::SmtpPeer& smtp = UseSmtp();
+    ASSERT_TRUE(smtp.ok()) << smtp.errors().toStdString();
+    g_Portfolio[0].HighLimit = 0;
+    g_bPageOnAlarms = -1;
+    g_iAlarmMode = 0;
+    NewMailWaiting();
+
+    UpdateCycle(true, false, false);
+
+    EXPECT_EQ(L(ActivityLines()), L({"Internet: Connection established...", "Getting Stock Quotes",
+                                     "Getting Option Quotes", "Internet: Quotes Retrieved",
+                                     "SMTP Message #1 sent successfully"}));
+    EXPECT_EQ(Bodies(smtp.accepted()),
+              std::vector{Shown("Sat, 2 Jan 2027 09:01:00|From:ann@example|Subject:lunch?\r\n")});
+
+    // A refresh from the quote viewer never pages and forwards nothing.
+    smtp.reset();
+    StatusBox().setText(QString());
+    RestoreMailStartupValues();
+    NewMailWaiting();
+    g_bPageOnAlarms = 0;
+    UpdateCycle(false, true, false);
+    EXPECT_TRUE(smtp.attempts().isEmpty());
+}
+
+// Everything switched on: the mail notice, the indices, the stocks, the
+// options, each item on a line of its own (formatted paging), then a line feed
+// and the headlines, which are marked paged once the page went out.
+TEST_F(UpdateCycleTest, WholePageWithEverythingOn)
+{
+    testenv::SmtpPeer& smtp = UseSmtp();
+    ASSERT_TRUE(smtp.ok()) << smtp.errors().toStdString();
+    AddEntry("IBMAJ", 5, true);
+    g_iPageFormat = 1;
+    g_bFormatPage = true;
+    g_iFormatStyle = 0;
+    g_bGetNews = true;
+    g_bPageNews = true;
+    g_iMaxNews = 2;
+    SetNowFunction([] { return QDateTime(QDate(2027, 1, 2), QTime(9, 35)); });
+    NewMailWaiting();
+    g_MailMessages[1].IsNew = 0;  // only the notice: nothing to forward
+
+    UpdateCycle(true, false, false);
+
+    const QByteArray body = "<EMAIL 3>\r\n"
+                            "DOW 10512.33+12.3\r\n"
+                            "NASD 2301.77-0.5\r\n"
+                            "SP500 1190.05+0.0\r\n"
+                            "+IBM 105.25+1.50*\r\n"
+                            "MSFT 88.13-0.75\r\n"
+                            "IBMAJ 4.50+0.25\r\n"
+                            "<IBM 01/02/27> Example Tools opens new plant\r\n"
+                            "<IBM 01/01/27> Holiday trading thin\r\n";
+    EXPECT_EQ(Bodies(smtp.accepted()), std::vector{Shown(body)});
+    EXPECT_TRUE(g_StoredNews->Item(1)->Paged());
+    EXPECT_TRUE(g_StoredNews->Item(2)->Paged());
+    EXPECT_FALSE(g_StoredNews->Item(3)->Paged());  // more than one day old
 }
