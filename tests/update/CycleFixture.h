@@ -126,6 +126,8 @@ protected:
     {
         RestoreGlobalStartupValues();
         RestoreUpdateStartupValues();
+        // The per-user preferences the cycle reads, as a test expects them.
+        g_bShowStatus = g_bGetMail = g_vntCheckMail = g_bCheckUpdates = false;
         ASSERT_TRUE(Server().ok()) << "the local HTTP server did not start";
         ASSERT_TRUE(Server().reset());
         QString why;
