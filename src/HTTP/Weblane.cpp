@@ -57,22 +57,4 @@ const ServerLibrary kLibrary{"{06CB989A-A611-4C4C-A6F8-E9E8A803D777}",
                              reinterpret_cast<const void*>(&createCHTTP)};
 } // namespace
 
-extern "C" WEBLANE_API HRESULT DllRegisterServer()
-{
-    return RegisterServerLibrary(kLibrary);
-}
-
-extern "C" WEBLANE_API HRESULT DllUnregisterServer()
-{
-    return UnregisterServerLibrary(kLibrary);
-}
-
-extern "C" WEBLANE_API HRESULT DllGetClassObject(const char* clsid, const char* iid, void** ppv)
-{
-    return ServerClassObject(kLibrary, clsid, iid, ppv);
-}
-
-extern "C" WEBLANE_API HRESULT DllCanUnloadNow()
-{
-    return LiveObjects() == 0 ? S_OK : S_FALSE;
-}
+QV_SERVER_ENTRY_POINTS(WEBLANE_API, kLibrary, LiveObjects)

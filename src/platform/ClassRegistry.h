@@ -112,6 +112,21 @@ QV_PLATFORM_API HRESULT UnregisterServerLibrary(const ServerLibrary& lib);
 // DllGetClassObject: the class object of one of the library's classes.
 QV_PLATFORM_API HRESULT ServerClassObject(const ServerLibrary& lib, const char* clsid, const char* iid, void** ppv);
 
+} // namespace com
+
+// Defines a library's four entry points from its ServerLibrary and the
+// function that counts its live objects; api makes them visible.
+#define QV_SERVER_ENTRY_POINTS(api, library, liveObjects)                                              \
+    extern "C" api com::HRESULT DllRegisterServer() { return com::RegisterServerLibrary(library); }     \
+    extern "C" api com::HRESULT DllUnregisterServer() { return com::UnregisterServerLibrary(library); } \
+    extern "C" api com::HRESULT DllGetClassObject(const char* clsid, const char* iid, void** ppv)      \
+    {                                                                                                   \
+        return com::ServerClassObject(library, clsid, iid, ppv);                                        \
+    }                                                                                                   \
+    extern "C" api com::HRESULT DllCanUnloadNow() { return liveObjects() == 0 ? com::S_OK : com::S_FALSE; }
+
+namespace com {
+
 // Ends an object through its own Release(), so the library that made it
 // also destroys it.
 struct ComRelease {

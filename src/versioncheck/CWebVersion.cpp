@@ -273,11 +273,26 @@ bool CWebVersion::fetchBulletin(qint16 iBulletin, QString& text)
 
 // ---------------------------------------------------------------- the questions
 
-bool CWebVersion::CheckVersion()
+bool CWebVersion::trapped(const QString& where, const std::function<bool()>& body)
 {
     CallGuard guard(this);
-    if (refuseNested(QStringLiteral("Orvanta::CheckVersion"))) return false;
+    if (refuseNested(where)) return false;
     try {
+        return body();
+    } catch (const Fault& f) {
+        if (!m_released) Q_EMIT OrvantaError(where + QStringLiteral(":") + QString::number(f.number));
+    } catch (const std::bad_alloc&) {
+        Q_EMIT OrvantaError(where + QStringLiteral(":") + QString::number(kOutOfMemory));
+    } catch (const std::exception&) {
+        Q_EMIT OrvantaError(where + QStringLiteral(":") + QString::number(kInvalidCall));
+    }
+    dropHTTP();
+    return false;
+}
+
+bool CWebVersion::CheckVersion()
+{
+    return trapped(QStringLiteral("Orvanta::CheckVersion"), [this] {
         const qint16 lastBulletin = integerOf(setting(kLastBulletin, QStringLiteral("0")));
         const QString ignored = setting(kIgnore);
         QString dateText;
@@ -340,16 +355,7 @@ bool CWebVersion::CheckVersion()
         saveSetting(kLastCheck, m_DailyCheck ? dateText : QString());
         dropHTTP();
         return newer;
-    } catch (const Fault& f) {
-        if (m_released) return false;
-        Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckVersion:") + QString::number(f.number));
-    } catch (const std::bad_alloc&) {
-        Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckVersion:") + QString::number(kOutOfMemory));
-    } catch (const std::exception&) {
-        Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckVersion:") + QString::number(kInvalidCall));
-    }
-    dropHTTP();
-    return false;
+    });
 }
 
 QString CWebVersion::GetBulletin(qint16& iBulletin)
@@ -409,9 +415,7 @@ QString CWebVersion::GetMyVersion()
 bool CWebVersion::CheckServerVersion(const QDate& ServerDate1, const QDate& ServerDate2, QString& sServerFile1,
                                      QString& sServerFile2)
 {
-    CallGuard guard(this);
-    if (refuseNested(QStringLiteral("Orvanta::CheckServerVersion"))) return false;
-    try {
+    return trapped(QStringLiteral("Orvanta::CheckServerVersion"), [&] {
         const QDate last = ReadUsDate(setting(kLastServerCheck));
         const QDate now = CurrentDateTime().date();
         const QString dateText = UsDateText(now);
@@ -450,14 +454,5 @@ bool CWebVersion::CheckServerVersion(const QDate& ServerDate1, const QDate& Serv
         saveSetting(kLastServerCheck, dateText);
         dropHTTP();
         return result;
-    } catch (const Fault& f) {
-        if (m_released) return false;
-        Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckServerVersion:") + QString::number(f.number));
-    } catch (const std::bad_alloc&) {
-        Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckServerVersion:") + QString::number(kOutOfMemory));
-    } catch (const std::exception&) {
-        Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckServerVersion:") + QString::number(kInvalidCall));
-    }
-    dropHTTP();
-    return false;
+    });
 }

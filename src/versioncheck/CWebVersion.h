@@ -6,6 +6,7 @@
 // and OrvantaError.
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "HTTP/_CHTTP.h"
 #include "platform/ClassRegistry.h"
@@ -103,6 +104,9 @@ private:
     void dropHTTP();
     // True (after OrvantaError) when a question is asked from inside the wait of another.
     bool refuseNested(const QString& who);
+    // Runs a question that traps every error: an error is reported as
+    // where + ":" + its number and gives false.
+    bool trapped(const QString& where, const std::function<bool()>& body);
     // The value between the two tags; reports a missing tag and gives "".
     QString GetTagValue(const QString& answer, const QString& startTag, const QString& endTag, bool* found = nullptr);
     QString versionQuery() const;

@@ -31,22 +31,4 @@ const ServerLibrary kLibrary{"{6F53EB02-FDA3-4DB2-B7F1-BC868846277D}",
                              reinterpret_cast<const void*>(&createCWebVersion)};
 } // namespace
 
-extern "C" ORVANTA_API HRESULT DllRegisterServer()
-{
-    return RegisterServerLibrary(kLibrary);
-}
-
-extern "C" ORVANTA_API HRESULT DllUnregisterServer()
-{
-    return UnregisterServerLibrary(kLibrary);
-}
-
-extern "C" ORVANTA_API HRESULT DllGetClassObject(const char* clsid, const char* iid, void** ppv)
-{
-    return ServerClassObject(kLibrary, clsid, iid, ppv);
-}
-
-extern "C" ORVANTA_API HRESULT DllCanUnloadNow()
-{
-    return CWebVersion::LiveObjects() == 0 ? S_OK : S_FALSE;
-}
+QV_SERVER_ENTRY_POINTS(ORVANTA_API, kLibrary, CWebVersion::LiveObjects)

@@ -51,11 +51,7 @@ void frmMessages::Form_Load()
 {
     try {
         m_resize = std::make_unique<CResize>();
-        m_resize->MinFrmHeight = 2000;
-        m_resize->MinFrmWidth = 1000;
-        m_resize->FixedHeight = false;
-        m_resize->FixedToBottom = false;
-        m_resize->GetPositions(this, txtMessages);
+        m_resize->Stretch(this, txtMessages, 2000, 1000);
         txtMessages->setPlainText(displayText(m_Message));
     } catch (const std::exception&) {
         MsgBox(QStringLiteral("frmMessages:Form_Load:5"), vbOKOnly);
@@ -69,18 +65,6 @@ void frmMessages::showEvent(QShowEvent* e)
         Form_Load();
     }
     QWidget::showEvent(e);
-}
-
-void frmMessages::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    if (m_resize && !isMinimized()) m_resize->ResizeCtrl(this, txtMessages);
-}
-
-void frmMessages::changeEvent(QEvent* e)
-{
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && m_resize && !isMinimized()) m_resize->ResizeCtrl(this, txtMessages);
 }
 
 void frmMessages::closeEvent(QCloseEvent* e)

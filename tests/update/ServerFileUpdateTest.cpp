@@ -18,6 +18,7 @@
 #include "model/Global.h"
 #include "model/Quote.h"
 #include "model/Update.h"
+#include "platform/FTP.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -295,15 +296,23 @@ TEST_F(ServerFileUpdate, NamesThatLeaveTheFolderAreRefusedBeforeAnyTransfer)
 TEST_F(ServerFileUpdate, CancelStopsAStalledTransferWhileTheWindowsKeepRunning)
 {
     offer("server0201.dat", "stall-servers.dat", kNewDate);
+    // The user presses Cancel a moment after the second file has started to come.
     int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(20);
-    QTimer::singleShot(500, [] { g_bCancelRequested = true; });
-    const qint64 started = MonotonicMs();
+    qint64 stalledSince = 0, cancelledAt = 0;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        ++ticks;
+        if (!stalledSince && g_FTP && g_FTP->RemoteFile() == "stall-servers.dat") stalledSince = MonotonicMs();
+        if (stalledSince && !cancelledAt && MonotonicMs() - stalledSince > 200) {
+            g_bCancelRequested = true;
+            cancelledAt = MonotonicMs();
+        }
+    });
+    watcher.start(20);
     EXPECT_FALSE(UpdateServerFiles(false));
-    EXPECT_LT(MonotonicMs() - started, 10000);
-    EXPECT_GT(ticks, 10);  // the event loop ran during the transfer
+    ASSERT_GT(cancelledAt, 0);
+    EXPECT_LT(MonotonicMs() - cancelledAt, 5000);
+    EXPECT_GT(ticks, 10);  // the event loop ran all along
     EXPECT_TRUE(activity().contains("FTP: transfer cancelled: stall-servers.dat from 127.0.0.1")) << qPrintable(activity().join('\n'));
     expectUnchanged();
 }
