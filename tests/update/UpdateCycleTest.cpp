@@ -574,3 +574,25 @@ TEST_F(UpdateCycleTest, WholePageWithEverythingOn)
     EXPECT_TRUE(g_StoredNews->Item(2)->Paged());
     EXPECT_FALSE(g_StoredNews->Item(3)->Paged());  // more than one day old
 }
+
+// Cancel while waiting for the modem after the hang-up: nothing goes to the pager.
+TEST_F(UpdateCycleTest, CancelWhileWaitingToDialPagerSendsNothing)
+{
+    testenv::FakeModem modem(kTapModem);
+    ASSERT_TRUE(modem.started());
+    g_iConnectionType = 2;  // dialled like a dial-up connection, so hung up the same way
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [] {
+        if (HeadlessStatusWindow().StatusText() == "Waiting to Dial Pager") g_bCancelRequested = true;
+    });
+    press.start(2);
+
+    UpdateCycle(true, false, false);
+
+    EXPECT_EQ(L(ActivityLines()), L({"Connecting to ISP", "Internet: Connection established...",
+                                     "Getting Stock Quotes", "Getting Option Quotes", "Internet: Quotes Retrieved",
+                                     "Operation Cancelled"}));
+    EXPECT_EQ(L(dialup.Calls()), L({"activate ISP user alice", "deactivate ISP"}));
+    EXPECT_TRUE(modem.transcript().isEmpty());
+    EXPECT_FALSE(g_bCancelRequested);
+}
