@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "CycleFixture.h"
+#include "PagingFixture.h"
 #include "model/Securities.h"
 #include "update/MarketIndices.h"
 
@@ -134,11 +135,7 @@ TEST_F(MarketIndicesTest, CancelledHeadlineRunKeepsOldStories)
     AddEntry("IBM");
     AddEntry("MSFT");
     BuildSecurities();
-    QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [] {
-        if (HeadlessStatusWindow().StatusText() == "Getting News - 50%") g_bCancelRequested = true;
-    });
-    press.start(1);
+    CancelAtStep press("Getting News - 50%");
     GetNews({"IBM", "MSFT"}, 2);
     EXPECT_EQ(L(Requests()), L({"/q?d=v1&s=IBM"}));
     EXPECT_EQ(g_StoredNews->Count(), 3);  // the story of Dec 31 stays: no purge

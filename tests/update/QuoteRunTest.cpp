@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "CycleFixture.h"
+#include "PagingFixture.h"
 #include "update/QuoteRun.h"
 
 using namespace cycletest;
@@ -213,11 +214,7 @@ TEST_F(QuoteRunTest, CancelDuringARequestEndsTheRunAfterIt)
     AddEntry("B");
     AddEntry("C");
     AddEntry("OPT", 5, true);
-    QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [&] {
-        if (HeadlessStatusWindow().StatusText() == "Getting Stocks - 67%") g_bCancelRequested = true;
-    });
-    press.start(5);
+    CancelAtStep press("Getting Stocks - 67%");
     GetQuotes(true);
 
     EXPECT_EQ(L(Requests()), L({"/s2?s=A", "/s2?s=B"}));

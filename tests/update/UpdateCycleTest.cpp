@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "CycleFixture.h"
+#include "PagingFixture.h"
 #include "support/FakeDialUp.h"
 #include "support/FakeModem.h"
 #include "support/MailPeers.h"
@@ -71,13 +72,8 @@ protected:
         g_iRASTimeout = 60;
         dialup.AddEntry("ISP", "alice", "pw-Secret");
 
-        g_sPagerID = "123";
-        g_sPagerPhone = "5551234";
-        g_sPagerSettings = "9600,E,7,1";
+        SetTestPagingLine();
         g_iPagerMaxLength = 200;
-        g_iRetries = 0;
-        g_iRetryDelay = 1;
-        g_iCommPort = 2;
         g_bPageDow = g_bPageNasdaq = g_bPageSP500 = true;
 
         ASSERT_TRUE(Script({
@@ -318,11 +314,7 @@ TEST_F(UpdateCycleTest, CancelDuringQuotesPagesNothing)
     QJsonObject slow = Page(QuotePage("Example Tools", "105.25", "+1.50"));
     slow["delay"] = 0.2;
     ASSERT_TRUE(Script({{"/s2?s=IBM", slow}}));
-    QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [] {
-        if (HeadlessStatusWindow().StatusText().startsWith("Getting Stocks - ")) g_bCancelRequested = true;
-    });
-    press.start(2);
+    CancelAtStep press("Getting Stocks - ");
 
     UpdateCycle(true, false, false);
 
@@ -395,11 +387,7 @@ TEST_F(UpdateCycleTest, NoConnection)
 {
     g_iConnectionType = 0;
     dialup.Script({FakeDialUp::BadPassword});
-    QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [] {
-        if (HeadlessStatusWindow().StatusText() == "...Retrying...") g_bCancelRequested = true;
-    });
-    press.start(2);
+    CancelAtStep press("...Retrying...");
 
     UpdateCycle(true, false, false);
 
@@ -581,11 +569,7 @@ TEST_F(UpdateCycleTest, CancelWhileWaitingToDialPagerSendsNothing)
     testenv::FakeModem modem(kTapModem);
     ASSERT_TRUE(modem.started());
     g_iConnectionType = 2;  // dialled like a dial-up connection, so hung up the same way
-    QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [] {
-        if (HeadlessStatusWindow().StatusText() == "Waiting to Dial Pager") g_bCancelRequested = true;
-    });
-    press.start(2);
+    CancelAtStep press("Waiting to Dial Pager");
 
     UpdateCycle(true, false, false);
 
