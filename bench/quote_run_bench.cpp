@@ -23,6 +23,7 @@
 #include "platform/ClassRegistry.h"
 #include "support/PeerProcess.h"
 #include "support/TestEnv.h"
+#include "support/TestQuotePages.h"
 #include "update/QuoteRun.h"
 
 namespace {
@@ -41,14 +42,9 @@ QString quotePage(const QString& ticker, int n, int targetBytes)
     QString page = QStringLiteral("<html><head><title>%1 quote</title>\r\n<script>var t='%1';</script></head>"
                                   "<body>\r\n<table>\r\n")
                        .arg(ticker);
-    const QString quote = QStringLiteral("<tr><td>Company</td><td>%1&nbsp;Example Inc</td></tr>\r\n"
-                                         "<tr><td>Last Trade</td><td>4:01PM</td><td><b>%2.%3</b></td></tr>\r\n"
-                                         "<tr><td>Change</td><td>+0.25</td><td>Pct</td><td>0.2%</td></tr>\r\n"
-                                         "<tr><td>Volume</td><td>1,250,300</td></tr>\r\n"
-                                         "<tr><td>Prev Close</td><td>100.00</td></tr>\r\n")
-                              .arg(ticker)
-                              .arg(100 + n)
-                              .arg(n % 100, 2, 10, QChar('0'));
+    const QString quote = testenv::QuoteCells(ticker + "&nbsp;Example Inc",
+                                              QStringLiteral("%1.%2").arg(100 + n).arg(n % 100, 2, 10, QChar('0')),
+                                              "+0.25", "1,250,300", "0.2%");
     int row = 0;
     while (page.size() < targetBytes) {
         if (row == 40) page += quote;
@@ -67,29 +63,6 @@ QString quotePage(const QString& ticker, int n, int targetBytes)
 size_t discard(char*, size_t size, size_t n, void*)
 {
     return size * n;
-}
-
-std::shared_ptr<Qserver> definition(const QString& url)
-{
-    auto d = std::make_shared<Qserver>();
-    d->URL = url;
-    d->NameKey = "Company";
-    d->NameOffset = 1;
-    d->LastKey = "Last Trade";
-    d->LastOffset = 2;
-    d->ChangeKey = "Change";
-    d->ChangeOffset = 1;
-    d->PercentChgKey = "Pct";
-    d->PercentChgOffset = 1;
-    d->VolumeKey = "Volume";
-    d->VolumeOffset = 1;
-    d->PreviousKey = "Prev Close";
-    d->PreviousOffset = 1;
-    for (qint16* off : {&d->BidOffset, &d->AskOffset, &d->OpenOffset, &d->DayHighOffset, &d->DayLowOffset,
-                        &d->YearHighOffset, &d->YearLowOffset, &d->EPSOffset, &d->PEOffset, &d->InterestOffset,
-                        &d->UpdateOffset})
-        *off = -1;
-    return d;
 }
 
 void portfolio(int entries)
@@ -153,7 +126,7 @@ int main(int argc, char** argv)
     }
 
     g_QuoteServices[2].Name = "Bench";
-    g_StockQuoteServers.Add(definition(server.url("/s2?s=")), "Bench");
+    g_StockQuoteServers.Add(testenv::QuoteDefinition(server.url("/s2?s=")), "Bench");
     g_bGetNews = false;
 
     // ---- one run over 50 entries, beside libcurl fetching the same pages
@@ -208,7 +181,7 @@ int main(int argc, char** argv)
     // ---- CPU used while the pages are awaited
     RestoreGlobalStartupValues();
     g_StockQuoteServers.Clear();
-    g_StockQuoteServers.Add(definition(server.url("/slow?s=")), "Bench");
+    g_StockQuoteServers.Add(testenv::QuoteDefinition(server.url("/slow?s=")), "Bench");
     for (int i = 0; i < 5; ++i) {
         PortfolioEntry& e = g_Portfolio[static_cast<std::size_t>(i)];
         e.Ticker = QStringLiteral("S%1").arg(i);

@@ -28,6 +28,7 @@
 #include "platform/Wait.h"
 #include "support/PeerProcess.h"
 #include "support/TestEnv.h"
+#include "support/TestQuotePages.h"
 #include "update/MarketsDisplay.h"
 #include "update/NewQuotes.h"
 #include "update/ProgressWindow.h"
@@ -80,36 +81,12 @@ inline QJsonObject Page(const QString& body, const char* status = "HTTP/1.1 200 
                        {"body", body}};
 }
 
-// A quote page in the form the keyed test definition reads.
-inline QString QuotePage(const QString& name, const QString& last, const QString& change,
-                         const QString& volume = q("1,000"), const QString& percent = q("0.5%"))
-{
-    return q("<html><body><table>"
-             "<tr><td>Company</td><td>%1</td></tr>"
-             "<tr><td>Last Trade</td><td>4:01PM</td><td><b>%2</b></td></tr>"
-             "<tr><td>Change</td><td>%3</td><td>Pct</td><td>%4</td></tr>"
-             "<tr><td>Volume</td><td>%5</td></tr>"
-             "<tr><td>Prev Close</td><td>100.00</td></tr>"
-             "</table></body></html>")
-        .arg(name, last, change, percent, volume);
-}
+using testenv::QuotePage;
 
 // The test quote page definition of one service: address prefix "/<path>?s=".
 inline std::shared_ptr<Qserver> Definition(const QString& urlPrefix)
 {
-    auto d = std::make_shared<Qserver>();
-    d->URL = urlPrefix;
-    d->NameKey = q("Company");       d->NameOffset = 1;
-    d->LastKey = q("Last Trade");    d->LastOffset = 2;
-    d->ChangeKey = q("Change");      d->ChangeOffset = 1;
-    d->PercentChgKey = q("Pct");     d->PercentChgOffset = 1;
-    d->VolumeKey = q("Volume");      d->VolumeOffset = 1;
-    d->PreviousKey = q("Prev Close"); d->PreviousOffset = 1;
-    for (qint16* off : {&d->BidOffset, &d->AskOffset, &d->OpenOffset, &d->DayHighOffset, &d->DayLowOffset,
-                        &d->YearHighOffset, &d->YearLowOffset, &d->EPSOffset, &d->PEOffset, &d->InterestOffset,
-                        &d->UpdateOffset})
-        *off = -1;
-    return d;
+    return testenv::QuoteDefinition(urlPrefix);
 }
 
 inline testenv::LocalHttpServer& Server()
