@@ -8,7 +8,8 @@
 #include "HTTP/Cookies.h"
 #include "HTTP/ObjectCount.h"
 #include "HTTP/WeblaneExport.h"
-#include "common/frmTerminal.h"
+#include "common/ui/WindowServices.h"
+#include "common/ui/frmTerminal.h"
 #include "platform/ClassRegistry.h"
 #include "platform/SettingsStore.h"
 
@@ -16,9 +17,14 @@ using namespace com;
 
 namespace {
 // The library's own copy of the traffic window has its own caption, and
-// closing it concerns nothing outside it.
+// closing it concerns nothing outside it. Its boxes show in the windows the
+// program installed, or in its own when the program has none.
 struct LibraryLoad {
-    LibraryLoad() { ConfigureTerminal(QStringLiteral("HTTP Data"), false); }
+    LibraryLoad()
+    {
+        ConfigureTerminal(QStringLiteral("HTTP Data"), false);
+        InstallWindowServices(true);
+    }
 } s_libraryLoad;
 
 const char kLibId[] = "{06CB989A-A611-4C4C-A6F8-E9E8A803D777}";
@@ -32,20 +38,20 @@ bool sameId(const char* a, const char* b)
 
 void* createCHTTP(const char* iid)
 {
-    if (!sameId(iid, _CHTTP::IID)) return nullptr;
-    return static_cast<_CHTTP*>(new CHTTP());
+    if (!sameId(iid, ICHTTP::IID)) return nullptr;
+    return static_cast<ICHTTP*>(new CHTTP());
 }
 
 void* createCookies(const char* iid)
 {
-    if (!sameId(iid, _Cookies::IID)) return nullptr;
-    return static_cast<_Cookies*>(new Cookies());
+    if (!sameId(iid, ICookies::IID)) return nullptr;
+    return static_cast<ICookies*>(new Cookies());
 }
 
 void* createCCookie(const char* iid)
 {
-    if (!sameId(iid, _CCookie::IID)) return nullptr;
-    return static_cast<_CCookie*>(new CCookie());
+    if (!sameId(iid, ICCookie::IID)) return nullptr;
+    return static_cast<ICCookie*>(new CCookie());
 }
 
 struct ClassInfo {
@@ -56,9 +62,9 @@ struct ClassInfo {
 };
 
 const ClassInfo kClasses[] = {
-    {_CHTTP::ProgID, _CHTTP::CLSID, "CHTTP", {&createCHTTP}},
-    {_Cookies::ProgID, _Cookies::CLSID, "Cookies", {&createCookies}},
-    {_CCookie::ProgID, _CCookie::CLSID, "CCookie", {&createCCookie}},
+    {ICHTTP::ProgID, ICHTTP::CLSID, "CHTTP", {&createCHTTP}},
+    {ICookies::ProgID, ICookies::CLSID, "Cookies", {&createCookies}},
+    {ICCookie::ProgID, ICCookie::CLSID, "CCookie", {&createCCookie}},
 };
 
 QString libraryFile()

@@ -10,11 +10,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "HTTP/ICHTTP.h"
 #include "common/NumText.h"
-#include "common/Twips.h"
-#include "HTTP/_CHTTP.h"
+#include "common/ui/Twips.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "update/ProgressWindow.h"

@@ -55,7 +55,7 @@ void HttpTest::SetUp()
     ASSERT_TRUE(Server().ok()) << "the local HTTP server did not start";
     ASSERT_TRUE(Server().reset());
     QString why;
-    http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+    http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
     ASSERT_TRUE(http) << qPrintable(why);
     http->OnHTTPError(nullptr, [this](const QString& m) { errors << m; });
 }

@@ -10,7 +10,7 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "platform/ClassRegistry.h"
 #include "support/PeerProcess.h"
 
@@ -44,7 +44,7 @@ protected:
     QString getUrl(QString& fullUrl);
 
     QStringList errors; // every HTTPError, in order
-    com::ComPtr<_CHTTP> http;
+    com::ComPtr<ICHTTP> http;
 };
 
 } // namespace httptest

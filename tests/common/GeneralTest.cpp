@@ -6,9 +6,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "common/CResize.h"
-#include "common/General.h"
-#include "common/Twips.h"
+#include "common/OpenURL.h"
+#include "common/VersionText.h"
+#include "common/ui/CResize.h"
+#include "common/ui/CheckBoxes.h"
+#include "common/ui/Twips.h"
 #include "platform/UrlOpener.h"
 #include "support/TestEnv.h"
 
@@ -76,11 +78,12 @@ TEST(OpenURLTest, OnlyWebAndMailAddressesReachTheDesktop)
         opened.clear();
         EXPECT_EQ(OpenURL(c.url), c.ok) << c.url;
         EXPECT_EQ(opened.size(), c.ok ? 1 : 0) << c.url;
-        if (c.ok && !opened.isEmpty()) EXPECT_TRUE(QUrl(opened[0], QUrl::StrictMode).isValid()) << qPrintable(opened[0]);
+        if (c.ok && !opened.isEmpty()) { EXPECT_TRUE(QUrl(opened[0], QUrl::StrictMode).isValid()) << qPrintable(opened[0]); }
         EXPECT_EQ(boxes.count(), c.ok ? 0 : 1) << c.url;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(boxes.prompts()[0],
                       QString("Error URL open command!  You browser may not be set up to automatically open."));
+        }
     }
     // The desktop refusing the address is reported the same way.
     SetUrlOpenHandler([](const QString&) { return false; });

@@ -8,7 +8,7 @@
 #include "model/DocumentFields.h"
 #include "model/Global.h"
 #include "model/RuntimeError.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace {
 

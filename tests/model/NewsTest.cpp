@@ -11,7 +11,7 @@
 
 #include "ModelFiles.h"
 #include "common/AppPath.h"
-#include "common/General.h"
+#include "common/Clock.h"
 #include "model/NewsDate.h"
 #include "model/NewsServer.h"
 #include "model/NewsStories.h"

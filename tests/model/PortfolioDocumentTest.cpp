@@ -12,16 +12,16 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "ModelFiles.h"
 #include "common/Ansi.h"
-#include "common/General.h"
+#include "common/VersionText.h"
 #include "model/DocumentFields.h"
 #include "model/DocumentView.h"
 #include "model/Global.h"
 #include "model/PortfolioDocument.h"
 #include "model/TextHelpers.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/DialUp.h"
 
 // Readable failure output.
@@ -40,7 +40,7 @@ const QString kOlderMessage = "Your data file is an older version.  Saving this 
 // ------------------------------------------------------------------ fakes
 
 // Records what the document load sets on the HTTP client.
-class RecordingHTTP : public _CHTTP {
+class RecordingHTTP : public ICHTTP {
 public:
     QStringList calls;
 

@@ -9,7 +9,7 @@
 #include "ModelFiles.h"
 #include "model/Qserver.h"
 #include "model/Quote.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace {
 

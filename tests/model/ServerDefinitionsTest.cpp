@@ -4,7 +4,7 @@
 #include "ModelFiles.h"
 #include "model/RuntimeError.h"
 #include "model/ServerFiles.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace {
 

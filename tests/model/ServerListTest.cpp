@@ -3,7 +3,7 @@
 
 #include "ModelFiles.h"
 #include "model/ServerFiles.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace {
 

@@ -157,7 +157,7 @@ TEST_F(ModemLineTest, ReplyOfMoreThan5000CharactersEndsTheWaitWithAMessage)
         EXPECT_FALSE(found);
         EXPECT_EQ(boxes.prompts(), c.overflow ? QStringList{"COMM input exceeded 5000 char"} : QStringList{})
             << c.characters;
-        if (c.overflow) EXPECT_GT(buffer.size(), 5000);
+        if (c.overflow) { EXPECT_GT(buffer.size(), 5000); }
         else EXPECT_EQ(buffer.size(), 5000);
 
         if (c.overflow) {

@@ -5,10 +5,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/SerialComm.h"
 #include "platform/Wait.h"
 #include "update/COMM.h"

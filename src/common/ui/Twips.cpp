@@ -1,4 +1,4 @@
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "common/frmTerminal.h"
+#include "common/ui/frmTerminal.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 #include "platform/MessageBox.h"
 
 bool g_bShowTerminal = false;
@@ -46,7 +46,7 @@ frmTerminal::frmTerminal()
     Term->setReadOnly(true);
     Term->setLineWrapMode(QPlainTextEdit::NoWrap);
     Term->setGeometry(0, 0, width(), height());
-    m_box.attach(Term);
+    m_view.attach(Term);
     try {
         m_resize = std::make_unique<CResize>();
         m_resize->MinFrmHeight = 2000;

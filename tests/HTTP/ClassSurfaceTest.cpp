@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include "HTTP/_Cookies.h"
+#include "HTTP/ICookies.h"
 #include "HttpFixture.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnv.h"
@@ -29,35 +29,35 @@ TEST(WeblaneRegistry, CHTTPIsCreatedByProgramIdentifierThroughTheRegistry)
     EXPECT_EQ(com::ClsidFromProgId("Weblane.CHTTP"), "");
 
     QString why;
-    auto http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+    auto http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
     ASSERT_TRUE(http) << qPrintable(why);
     EXPECT_EQ(http->HTTPTimeout(), 40);
 
     struct Registered {
         const char* progId;
         const char* clsid;
-    } classes[] = {{_CHTTP::ProgID, _CHTTP::CLSID}, {_Cookies::ProgID, _Cookies::CLSID}, {_CCookie::ProgID, _CCookie::CLSID}};
+    } classes[] = {{ICHTTP::ProgID, ICHTTP::CLSID}, {ICookies::ProgID, ICookies::CLSID}, {ICCookie::ProgID, ICCookie::CLSID}};
     for (const Registered& c : classes) {
         EXPECT_EQ(com::ClsidFromProgId(c.progId), c.clsid) << c.progId;
         EXPECT_EQ(com::ProgIdFromClsid(c.clsid), c.progId);
         EXPECT_EQ(QFileInfo(com::ServerOfClass(c.clsid)).canonicalFilePath(), QFileInfo(lib).canonicalFilePath());
     }
-    EXPECT_TRUE(com::CreateObject<_Cookies>(QStringLiteral("Weblane.Cookies")));
-    EXPECT_TRUE(com::CreateObject<_CCookie>(QStringLiteral("Weblane.CCookie")));
+    EXPECT_TRUE(com::CreateObject<ICookies>(QStringLiteral("Weblane.Cookies")));
+    EXPECT_TRUE(com::CreateObject<ICCookie>(QStringLiteral("Weblane.CCookie")));
 }
 
 TEST(WeblaneRegistry, UnknownClassesWrongInterfacesAndMovedLibraries)
 {
     QString why;
-    EXPECT_FALSE(com::CreateObject<_CHTTP>(QStringLiteral("Weblane.Nothing"), &why));
+    EXPECT_FALSE(com::CreateObject<ICHTTP>(QStringLiteral("Weblane.Nothing"), &why));
     EXPECT_EQ(why, "Class not registered: Weblane.Nothing");
-    EXPECT_FALSE(com::CreateObject<_CHTTP>(QStringLiteral("../../etc.CHTTP"), &why));
-    EXPECT_FALSE(com::CreateObject<_Cookies>(QStringLiteral("Weblane.CHTTP"), &why));
+    EXPECT_FALSE(com::CreateObject<ICHTTP>(QStringLiteral("../../etc.CHTTP"), &why));
+    EXPECT_FALSE(com::CreateObject<ICookies>(QStringLiteral("Weblane.CHTTP"), &why));
 
     // A registration that names a file that has gone is made again.
-    com::RegisterClassEntry({"Weblane.CHTTP", _CHTTP::CLSID, "CHTTP", ""}, "/nonexistent/libweblane.so");
-    EXPECT_TRUE(com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why)) << qPrintable(why);
-    EXPECT_TRUE(QFileInfo(com::ServerOfClass(_CHTTP::CLSID)).isFile());
+    com::RegisterClassEntry({"Weblane.CHTTP", ICHTTP::CLSID, "CHTTP", ""}, "/nonexistent/libweblane.so");
+    EXPECT_TRUE(com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why)) << qPrintable(why);
+    EXPECT_TRUE(QFileInfo(com::ServerOfClass(ICHTTP::CLSID)).isFile());
 }
 
 TEST(WeblaneRegistry, LibraryCanUnloadOnlyWhenNoObjectIsAlive)
@@ -65,7 +65,7 @@ TEST(WeblaneRegistry, LibraryCanUnloadOnlyWhenNoObjectIsAlive)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QString lib = weblaneFile();
     {
-        auto http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"));
+        auto http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"));
         ASSERT_TRUE(http);
         EXPECT_EQ(com::CanUnloadServer(lib), com::S_FALSE);
     }
@@ -115,7 +115,7 @@ TEST_F(HttpTest, SettingTheUrlCopiesItsParts)
 TEST_F(HttpTest, TrafficWindowShowsTheEventsAndGoesWithAnyReleasedObject)
 {
     script({{"/t", Route("HTTP/1.1 200 OK", {}, "first line\nsecond line")}});
-    auto other = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"));
+    auto other = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"));
     ASSERT_TRUE(other);
     EXPECT_EQ(get("/t"), "first line\nsecond line");
     const QString text = TrafficText();
@@ -158,7 +158,7 @@ TEST_F(HttpTest, LogFilePropertiesConfigureTheLibrarysOwnLogFile)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("previous run\r\n");
     old.close();
-    auto h = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"));
+    auto h = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"));
     h->setLogFilePath(folder);
     h->setLogFileName("http.txt");
     testenv::ScriptedBoxes boxes;

@@ -1,8 +1,8 @@
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 #include "model/DocumentFields.h"
 
-_CHTTP* g_HTTP = nullptr;
+ICHTTP* g_HTTP = nullptr;
 
 std::array<QuoteServiceEntry, kQuoteServiceRows> g_QuoteServices;
 qint16 g_iQuoteServiceCount = 0;

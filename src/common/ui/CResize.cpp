@@ -1,9 +1,9 @@
-#include "common/CResize.h"
+#include "common/ui/CResize.h"
 
 #include <QWidget>
 #include <exception>
 
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 #include "platform/MessageBox.h"
 
 namespace {

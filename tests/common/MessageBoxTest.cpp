@@ -1,4 +1,4 @@
-// The real message box behind MsgBox: its buttons, icon and title, the answer
+// The window behind MsgBox (installed at start-up): its buttons, icon and title, the answer
 // of the button pressed, and texts shown exactly as written.
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,8 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "common/CResize.h"
 #include "common/TextBox.h"
+#include "common/ui/CResize.h"
+#include "common/ui/TextBoxView.h"
 
 class QPlainTextEdit;
 
@@ -21,6 +22,7 @@ public:
 
     QPlainTextEdit* Term = nullptr;
     TextBox& box() { return m_box; }
+    TextBoxView& view() { return m_view; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -29,6 +31,7 @@ protected:
 
 private:
     TextBox m_box;
+    TextBoxView m_view{m_box};
     std::unique_ptr<CResize> m_resize;
 };
 

@@ -1,4 +1,4 @@
-#include "common/CrescentInternetToolPak.h"
+#include "common/SocketErrorText.h"
 
 namespace {
 struct Row {

@@ -218,7 +218,7 @@ TEST_F(HttpTest, CancelFlagSetFromATimerEndsTheWaitAtOnce)
 {
     script({{"/stall", Route("HTTP/1.1 200 OK", {}, "", {{"mode", "stall"}})}});
     http->setHTTPTimeout(40);
-    _CHTTP* h = http.get();
+    ICHTTP* h = http.get();
     QTimer::singleShot(150, [h] { h->setCancelFlag(true); });
     QElapsedTimer t;
     t.start();
@@ -304,7 +304,7 @@ TEST_F(HttpTest, SecondRequestFromInsideTheWaitIsRefused)
 {
     script({{"/slow", Route("HTTP/1.1 200 OK", {}, "outer page", {{"delay", 0.6}})},
             {"/fast", Route("HTTP/1.1 200 OK", {}, "inner page")}});
-    _CHTTP* h = http.get();
+    ICHTTP* h = http.get();
     QString inner = "unset";
     QString innerUrl = url("/fast");
     QTimer::singleShot(150, [&] {
@@ -330,11 +330,11 @@ TEST_F(HttpTest, ReleasingTheObjectWhileItsWaitIsOnTheStackDoesNotCrash)
     enum Moment { FromTimer, FromErrorHandler };
     for (Moment moment : {FromTimer, FromErrorHandler}) {
         if (!http) {
-            http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"));
+            http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"));
             ASSERT_TRUE(http);
         }
-        _CHTTP* h = http.get();
-        QPointer<_CHTTP> watch(h);
+        ICHTTP* h = http.get();
+        QPointer<ICHTTP> watch(h);
         QStringList seen;
         QString u;
         if (moment == FromTimer) {

@@ -54,16 +54,16 @@ TEST_F(ProxyTest, ProxyReceivesTheAbsoluteFormRequestAndThePageComesBack)
 TEST_F(ProxyTest, AnyOrderOfAssignmentUsesTheProxyExactlyWhenTheSwitchIsOn)
 {
     const int port = s_proxy->port();
-    using Step = std::function<void(_CHTTP*)>;
-    const Step address = [](_CHTTP* h) { h->setProxyAddress("127.0.0.1"); };
-    const Step on = [](_CHTTP* h) { h->setUseProxy(true); };
-    const Step portStep = [port](_CHTTP* h) { h->setHTTPPort(port); };
+    using Step = std::function<void(ICHTTP*)>;
+    const Step address = [](ICHTTP* h) { h->setProxyAddress("127.0.0.1"); };
+    const Step on = [](ICHTTP* h) { h->setUseProxy(true); };
+    const Step portStep = [port](ICHTTP* h) { h->setHTTPPort(port); };
     const std::vector<std::vector<Step>> orders = {
         {address, on, portStep}, {on, portStep, address}, {portStep, address, on}, {on, address, portStep}};
     for (const auto& order : orders) {
         Server().reset();
         script({{"/p", Route("HTTP/1.1 200 OK", {}, "through")}});
-        auto h = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"));
+        auto h = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"));
         ASSERT_TRUE(h);
         for (const Step& s : order) s(h.get());
         EXPECT_EQ(h->HTTPPort(), port);

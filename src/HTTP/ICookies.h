@@ -15,9 +15,10 @@
 #include <QString>
 #include <functional>
 
-#include "HTTP/_CCookie.h"
+#include "HTTP/ICCookie.h"
 
-class _Cookies : public QObject {
+// The class interface (_Cookies in the library's type information).
+class ICookies : public QObject {
 public:
     static constexpr char IID[] = "{8AA3ABB8-CB16-4DA7-9920-6463CAD00BF2}";
     static constexpr char CLSID[] = "{CF2C70D5-8FBC-4529-A5E1-65913A601DFE}";
@@ -43,13 +44,13 @@ public:
                         const QString& Domain, const QString& MaxAge, const QString& Path, const QString& Secure,
                         const QString& Version, const QString& Expires, const QString& sKey = QString()) = 0;
     // Position from 1, or key; the cookie stays the jar's.
-    virtual _CCookie* Item(int index) const = 0;
-    virtual _CCookie* Item(const QString& key) const = 0;
+    virtual ICCookie* Item(int index) const = 0;
+    virtual ICCookie* Item(const QString& key) const = 0;
     virtual qint32 Count() const = 0;
     virtual void Remove(int index) = 0;
     virtual void Remove(const QString& key) = 0;
     // The cookies, oldest first (the jar's own objects).
-    virtual QList<_CCookie*> NewEnum() const = 0;
+    virtual QList<ICCookie*> NewEnum() const = 0;
 
     virtual QMetaObject::Connection OnCookieRejected(
         QObject* context,
@@ -57,6 +58,6 @@ public:
                            const QString& Path)> handler) = 0;
 
 protected:
-    _Cookies() = default;
-    ~_Cookies() override = default;
+    ICookies() = default;
+    ~ICookies() override = default;
 };

@@ -2,7 +2,7 @@
 // The client's view of Weblane's HTTP client class CHTTP (program identifier
 // "Weblane.CHTTP"). Create it through the class registry:
 //
-//   auto http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"));
+//   auto http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"));
 //
 // and end it with Release() (ComPtr does that). The object is a QObject whose
 // one event is the Qt signal HTTPError(QString): connect to it by name,
@@ -18,7 +18,8 @@
 #include <functional>
 #include <optional>
 
-class _CHTTP : public QObject {
+// The class interface (_CHTTP in the library's type information).
+class ICHTTP : public QObject {
 public:
     static constexpr char IID[] = "{15EA7293-5536-487C-82FA-62C502A865DE}";
     static constexpr char CLSID[] = "{DDAB3E6C-0276-48CC-9D2C-DB59976C5F69}";
@@ -95,6 +96,6 @@ public:
                                                 std::function<void(const QString& sMessage)> handler) = 0;
 
 protected:
-    _CHTTP() = default;
-    ~_CHTTP() override = default;
+    ICHTTP() = default;
+    ~ICHTTP() override = default;
 };

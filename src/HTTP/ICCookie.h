@@ -5,7 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
-class _CCookie {
+// The class interface (_CCookie in the library's type information).
+class ICCookie {
 public:
     static constexpr char IID[] = "{24879FF2-CC8B-42FB-BDF4-38BA36686232}";
     static constexpr char CLSID[] = "{8FA3F3F4-87A9-46A0-BE7B-1DFAFC68152B}";
@@ -39,6 +40,6 @@ public:
     virtual qint32 ClassDebugID() const = 0;
 
 protected:
-    _CCookie() = default;
-    virtual ~_CCookie() = default;
+    ICCookie() = default;
+    virtual ~ICCookie() = default;
 };

@@ -2,7 +2,7 @@
 // requests to the local server.
 #include <stdexcept>
 
-#include "HTTP/_Cookies.h"
+#include "HTTP/ICookies.h"
 #include "HttpFixture.h"
 
 using namespace httptest;
@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         QString why;
-        jar = com::CreateObject<_Cookies>(QStringLiteral("Weblane.Cookies"), &why);
+        jar = com::CreateObject<ICookies>(QStringLiteral("Weblane.Cookies"), &why);
         ASSERT_TRUE(jar) << qPrintable(why);
         jar->OnCookieRejected(nullptr, [this](const QString& n, const QString& v, const QString& d, const QString& p) {
             rejected << QStringList{n, v, d, p}.join('|');
@@ -34,7 +34,7 @@ protected:
     }
 
     QStringList rejected;
-    com::ComPtr<_Cookies> jar;
+    com::ComPtr<ICookies> jar;
 };
 } // namespace
 
@@ -144,8 +144,8 @@ TEST_F(CookieJarTest, CollectionErrorsGoToTheCaller)
 
 TEST_F(CookieJarTest, CookieObjectsNumberThemselvesAndFormatTheirText)
 {
-    auto a = com::CreateObject<_CCookie>(QStringLiteral("Weblane.CCookie"));
-    auto b = com::CreateObject<_CCookie>(QStringLiteral("Weblane.CCookie"));
+    auto a = com::CreateObject<ICCookie>(QStringLiteral("Weblane.CCookie"));
+    auto b = com::CreateObject<ICCookie>(QStringLiteral("Weblane.CCookie"));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(b->ClassDebugID(), a->ClassDebugID() + 1);
     a->setCookieName("n");

@@ -9,7 +9,7 @@
 #include "model/QServers.h"
 #include "model/QuoteServiceEntry.h"
 
-class _CHTTP;
+class ICHTTP;
 
 // Rows of the quote-service table (0 to 12) and the login slots the document keeps (0 to 11).
 constexpr int kQuoteServiceRows = 13;
@@ -20,7 +20,7 @@ constexpr int kFirstInternetQuoteService = 2;
 // ---- shared objects
 // The program's HTTP client. The main window creates it and keeps it for the
 // program's life; nullptr until then (and in tests that do not set a fake).
-extern _CHTTP* g_HTTP;
+extern ICHTTP* g_HTTP;
 
 // ---- quote-service table and page definitions
 extern std::array<QuoteServiceEntry, kQuoteServiceRows> g_QuoteServices;

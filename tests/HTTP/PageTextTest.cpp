@@ -1,6 +1,6 @@
 // The page-to-text functions: the scrapers count pieces, so every boundary
 // is checked byte for byte.
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "platform/ClassRegistry.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@ class PageTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"));
+        http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"));
         ASSERT_TRUE(http);
     }
-    com::ComPtr<_CHTTP> http;
+    com::ComPtr<ICHTTP> http;
 };
 
 const QString kWorkedExample = "<html><b>IBM</b> 105 <i>3/8</i></html>";
