@@ -14,7 +14,7 @@
 
 #include "HTTP/ICHTTP.h"
 #include "platform/ClassRegistry.h"
-#include "support/PeerProcess.h"
+#include "support/LocalHttpServer.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -81,6 +81,8 @@ void RestoreGlobalStartupValues()
     g_iMailCount = 0;
     g_bMailWaiting = false;
     g_bCancelRequested = false;
+    g_bGetMail = false;
+    g_bShowStatus = false;
     g_Modems.fill(ModemProfile{});
     g_Modems[0] = {QStringLiteral("Stored Profile"), QStringLiteral("ATZ"), QStringLiteral("ATZ")};
     g_Modems[1] = {QStringLiteral("Factory Settings"), QStringLiteral("AT&F"), QStringLiteral("AT&F")};

@@ -81,7 +81,7 @@ extern bool g_bMailWaiting;               // the last check found mail
 
 // ---- run-time switches
 extern bool g_bCancelRequested;           // the progress window's Cancel was pressed
-// Per-user preferences, read from the settings store at start-up (not restored below).
+// Per-user preferences, read from the settings store at start-up (false until then).
 extern bool g_bGetMail;                   // download mail
 extern bool g_bShowStatus;                // show the progress window during communication
 

@@ -7,8 +7,8 @@
 #include <QPointer>
 
 #include "HTTP/ICookies.h"
-#include "HttpFixture.h"
 #include "platform/SettingsStore.h"
+#include "support/HttpFixture.h"
 #include "support/TestEnv.h"
 
 using namespace httptest;

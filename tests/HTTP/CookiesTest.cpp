@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "HTTP/ICookies.h"
-#include "HttpFixture.h"
+#include "support/HttpFixture.h"
 
 using namespace httptest;
 

@@ -5,7 +5,7 @@
 #include <vector>
 #include <memory>
 
-#include "HttpFixture.h"
+#include "support/HttpFixture.h"
 
 using namespace httptest;
 

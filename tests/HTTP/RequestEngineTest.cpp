@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "HttpFixture.h"
 #include "platform/Wait.h"
+#include "support/HttpFixture.h"
 
 using namespace httptest;
 

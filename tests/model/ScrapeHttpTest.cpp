@@ -18,7 +18,7 @@
 #include "model/Quote.h"
 #include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
-#include "support/PeerProcess.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ testenv::LocalHttpServer& server()
     return testenv::SharedHttpServer();
 }
 
-class ScrapeHttp : public modeltest::StartupState {
+class ScrapeHttp : public testenv::StartupState {
 protected:
     void SetUp() override
     {

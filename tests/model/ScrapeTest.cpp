@@ -67,7 +67,7 @@ TEST(ScrapeFindKey, OneCellListAtEachOffset)
 
 // ------------------------------------------------------------ filling by keys
 
-class ScrapeFill : public modeltest::StartupState {
+class ScrapeFill : public testenv::StartupState {
 protected:
     void SetUp() override
     {

@@ -35,7 +35,7 @@ QByteArray ServersDat(const QList<QByteArray>& stocks, const QList<QByteArray>& 
     return b;
 }
 
-class ServerDefinitions : public modeltest::StartupState {
+class ServerDefinitions : public testenv::StartupState {
 protected:
     void SetUp() override
     {

@@ -21,7 +21,7 @@ QByteArray ServerDat(int promised, int held)
     return b;
 }
 
-class ServerList : public modeltest::StartupState {
+class ServerList : public testenv::StartupState {
 protected:
     // Every row holds an old service and a login, as after an earlier load.
     void SetUp() override

@@ -12,7 +12,7 @@
 
 namespace {
 
-class ShippedData : public modeltest::StartupState {};
+class ShippedData : public testenv::StartupState {};
 
 TEST_F(ShippedData, LoadWithoutAMessageFromTheProgramFolder)
 {

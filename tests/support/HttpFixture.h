@@ -12,7 +12,7 @@
 
 #include "HTTP/ICHTTP.h"
 #include "platform/ClassRegistry.h"
-#include "support/PeerProcess.h"
+#include "support/LocalHttpServer.h"
 
 namespace httptest {
 

@@ -1,0 +1,24 @@
+#include "update/StartupState.h"
+
+#include "model/DocumentView.h"
+#include "model/Global.h"
+#include "model/NewsStories.h"
+#include "model/Quotes.h"
+#include "model/Securities.h"
+#include "model/UpdateSettings.h"
+#include "update/MinuteTimer.h"
+#include "update/UpdateCycle.h"
+
+void RestoreStartupState()
+{
+    RestoreGlobalStartupValues();
+    RestoreUpdateStartupValues();
+    g_StockQuotes.Clear();
+    g_OptionQuotes.Clear();
+    g_Securities = Securities();
+    g_StoredNews.reset();
+    g_sQuoteUpdateTime.clear();
+    SetDocumentView(nullptr);
+    g_HTTP = nullptr;
+    ResetMinuteTimer();
+}

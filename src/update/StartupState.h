@@ -1,0 +1,12 @@
+#pragma once
+// The state the program starts with, as one step: every program-wide value
+// back to its start-up value and every program-wide collection emptied.
+// Tests call it before each case instead of clearing things one by one.
+
+// Restores the global and update modules' start-up values (the document's
+// settings, the run-time switches and preferences, the quote-service table and
+// page definitions), empties the quote collections, the working list of
+// securities and the time of the last update, releases the headline store,
+// forgets the registered document view and the program's HTTP client (neither is
+// owned here), and releases every hold on the minute timer.
+void RestoreStartupState();
