@@ -18,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-// The class interface (_CHTTP in the library's type information).
+// The class interface (ICHTTP in the library's type information).
 class ICHTTP : public QObject {
 public:
     static constexpr char IID[] = "{15EA7293-5536-487C-82FA-62C502A865DE}";

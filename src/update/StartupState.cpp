@@ -7,6 +7,7 @@
 #include "model/Securities.h"
 #include "model/UpdateSettings.h"
 #include "update/MinuteTimer.h"
+#include "update/NewQuotes.h"
 #include "update/UpdateCycle.h"
 
 void RestoreStartupState()
@@ -18,6 +19,7 @@ void RestoreStartupState()
     g_Securities = Securities();
     g_StoredNews.reset();
     g_sQuoteUpdateTime.clear();
+    g_bNewQuotes = false;
     SetDocumentView(nullptr);
     g_HTTP = nullptr;
     ResetMinuteTimer();

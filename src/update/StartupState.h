@@ -5,8 +5,8 @@
 
 // Restores the global and update modules' start-up values (the document's
 // settings, the run-time switches and preferences, the quote-service table and
-// page definitions), empties the quote collections, the working list of
-// securities and the time of the last update, releases the headline store,
-// forgets the registered document view and the program's HTTP client (neither is
-// owned here), and releases every hold on the minute timer.
+// page definitions); empties the quote collections, the working list of
+// securities, the time of the last update and the new-quotes alert; releases
+// the headline store; forgets the registered document view and the program's
+// HTTP client (neither is owned here); releases every hold on the minute timer.
 void RestoreStartupState();

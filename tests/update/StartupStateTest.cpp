@@ -11,6 +11,7 @@
 #include "model/UpdateSettings.h"
 #include "support/FakeHttp.h"
 #include "update/MinuteTimer.h"
+#include "update/NewQuotes.h"
 #include "update/StartupState.h"
 #include "update/UpdateCycle.h"
 
@@ -46,6 +47,7 @@ TEST(StartupStateTest, OneCallRestoresEveryValueAndEmptiesEveryCollection)
     BuildSecurities();
     g_StoredNews = std::make_unique<NewsStories>();
     g_sQuoteUpdateTime = "2026-12-16 09:30:05";
+    g_bNewQuotes = true;
     SetDocumentView(&view);
     g_HTTP = &http;
     HoldMinuteTimer();
@@ -66,6 +68,7 @@ TEST(StartupStateTest, OneCallRestoresEveryValueAndEmptiesEveryCollection)
     EXPECT_EQ(g_Securities.Count(), 0);
     EXPECT_EQ(g_StoredNews, nullptr);
     EXPECT_EQ(g_sQuoteUpdateTime, QString());
+    EXPECT_FALSE(g_bNewQuotes);
     EXPECT_EQ(GetDocumentView(), nullptr);
     EXPECT_EQ(g_HTTP, nullptr);
     EXPECT_EQ(MinuteTimerHolds(), 0);
