@@ -8,12 +8,14 @@
 #include "model/UpdateSettings.h"
 #include "update/MinuteTimer.h"
 #include "update/NewQuotes.h"
+#include "update/RAS.h"
 #include "update/UpdateCycle.h"
 
 void RestoreStartupState()
 {
     RestoreGlobalStartupValues();
     RestoreUpdateStartupValues();
+    RestoreRasStartupValues();
     g_StockQuotes.Clear();
     g_OptionQuotes.Clear();
     g_Securities = Securities();

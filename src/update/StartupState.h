@@ -3,7 +3,7 @@
 // back to its start-up value and every program-wide collection emptied.
 // Tests call it before each case instead of clearing things one by one.
 
-// Restores the global and update modules' start-up values (the document's
+// Restores the global, update and dial-up modules' start-up values (the document's
 // settings, the run-time switches and preferences, the quote-service table and
 // page definitions); empties the quote collections, the working list of
 // securities, the time of the last update and the new-quotes alert; releases

@@ -13,6 +13,8 @@
 #include "HTTP/ICHTTP.h"
 #include "ModelFiles.h"
 #include "common/Ansi.h"
+#include "common/StatusLine.h"
+#include "common/TextBox.h"
 #include "common/VersionText.h"
 #include "model/DocumentFields.h"
 #include "model/DocumentView.h"
