@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-// The class interface (_CCookie in the library's type information).
+// The class interface (ICCookie in the library's type information).
 class ICCookie {
 public:
     static constexpr char IID[] = "{24879FF2-CC8B-42FB-BDF4-38BA36686232}";

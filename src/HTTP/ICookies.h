@@ -17,7 +17,7 @@
 
 #include "HTTP/ICCookie.h"
 
-// The class interface (_Cookies in the library's type information).
+// The class interface (ICookies in the library's type information).
 class ICookies : public QObject {
 public:
     static constexpr char IID[] = "{8AA3ABB8-CB16-4DA7-9920-6463CAD00BF2}";

@@ -1,12 +1,6 @@
 #include "common/Clock.h"
 
-namespace {
-std::function<QDateTime()>& nowFunction()
-{
-    static std::function<QDateTime()> f;
-    return f;
-}
-} // namespace
+#include "platform/Clock.h"
 
 QString DateTimeText(const QDateTime& when)
 {
@@ -15,12 +9,13 @@ QString DateTimeText(const QDateTime& when)
 
 void SetNowFunction(std::function<QDateTime()> now)
 {
-    nowFunction() = std::move(now);
+    // One clock for the program and its libraries.
+    SetClock(std::move(now));
 }
 
 QDateTime CurrentDateTime()
 {
-    return nowFunction() ? nowFunction()() : QDateTime::currentDateTime();
+    return ClockNow();
 }
 
 QString NowText()

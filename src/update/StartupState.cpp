@@ -8,6 +8,7 @@
 #include "model/UpdateSettings.h"
 #include "update/MinuteTimer.h"
 #include "update/NewQuotes.h"
+#include "update/POP.h"
 #include "update/RAS.h"
 #include "update/UpdateCycle.h"
 
@@ -16,6 +17,7 @@ void RestoreStartupState()
     RestoreGlobalStartupValues();
     RestoreUpdateStartupValues();
     RestoreRasStartupValues();
+    RestoreMailStartupValues();
     g_StockQuotes.Clear();
     g_OptionQuotes.Clear();
     g_Securities = Securities();
@@ -24,5 +26,6 @@ void RestoreStartupState()
     g_bNewQuotes = false;
     SetDocumentView(nullptr);
     g_HTTP = nullptr;
+    g_Orvanta = nullptr;
     ResetMinuteTimer();
 }

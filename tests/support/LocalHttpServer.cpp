@@ -1,7 +1,6 @@
 #include "support/LocalHttpServer.h"
 
 #include <QJsonDocument>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <memory>
@@ -76,15 +75,6 @@ LocalHttpServer& SharedHttpServer()
     (void)registered;
     if (!sharedServerSlot()) sharedServerSlot() = std::make_unique<LocalHttpServer>();
     return *sharedServerSlot();
-}
-
-quint16 ClosedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 } // namespace testenv

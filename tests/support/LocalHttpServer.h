@@ -39,7 +39,4 @@ private:
 // after the last test while the application still exists.
 LocalHttpServer& SharedHttpServer();
 
-// A port on 127.0.0.1 with nothing listening on it.
-quint16 ClosedPort();
-
 } // namespace testenv

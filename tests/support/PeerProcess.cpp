@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -55,6 +56,15 @@ PeerProcess::~PeerProcess()
 QString PeerProcess::errors() const
 {
     return m_proc ? QString::fromUtf8(m_proc->readAllStandardError()) : QString();
+}
+
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
 }
 
 } // namespace testenv

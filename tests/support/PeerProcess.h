@@ -38,4 +38,7 @@ private:
     QMap<QString, QString> m_values;
 };
 
+// A port on 127.0.0.1 with nothing listening on it.
+quint16 ClosedPort();
+
 } // namespace testenv

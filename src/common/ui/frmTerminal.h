@@ -25,8 +25,6 @@ public:
     TextBoxView& view() { return m_view; }
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
