@@ -90,6 +90,11 @@ void RestoreGlobalStartupValues()
     g_bCancelRequested = false;
     g_bSocketError = false;
     g_bCloseUpdate = 0;
+    g_bGetMail = false;
+    g_bShowStatus = false;
+    g_vntCheckMail = false;
+    g_bCheckUpdates = false;
+    g_lMailSize = 20;
     g_Modems.fill(ModemProfile{});
     g_Modems[0] = {QStringLiteral("Stored Profile"), QStringLiteral("ATZ"), QStringLiteral("ATZ")};
     g_Modems[1] = {QStringLiteral("Factory Settings"), QStringLiteral("AT&F"), QStringLiteral("AT&F")};

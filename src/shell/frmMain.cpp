@@ -1,16 +1,19 @@
 #include "shell/frmMain.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "common/AppPath.h"
 #include "common/CLogFile.h"
-#include "common/General.h"
-#include "common/Twips.h"
+#include "common/StatusLine.h"
+#include "common/ui/Twips.h"
 #include "platform/MessageBox.h"
 #include "shell/MarketsFrame.h"
 #include "shell/frmStatus.h"
+#include "update/BusyScope.h"
 #include "update/ModemPort.h"
 
 frmMain::frmMain()
@@ -28,11 +31,16 @@ frmMain::frmMain()
     column->addWidget(txtStatus);
     setCentralWidget(central);
     resize(TwipsToPixels(9000), TwipsToPixels(6000));
-    m_statusBox.attach(txtStatus);
+    m_statusView.attach(txtStatus);
     SetStatusBox(&m_statusBox);
     // Communication steps go to the progress window.
     InstallStatusWindow();
     SetModemPort(&Comm1);
+    // The hourglass while the update code waits for a page.
+    SetBusyPointerHandler([](bool busy) {
+        if (busy) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else QGuiApplication::restoreOverrideCursor();
+    });
 }
 
 frmMain::~frmMain()
@@ -41,6 +49,7 @@ frmMain::~frmMain()
     SetStatusBox(nullptr);
     UninstallStatusWindow();
     if (&ModemPort() == &Comm1) SetModemPort(nullptr);
+    SetBusyPointerHandler(nullptr);
 }
 
 bool frmMain::Load()

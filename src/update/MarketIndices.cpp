@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "HTTP/_CHTTP.h"
-#include "common/BusyPointer.h"
-#include "common/General.h"
+#include "HTTP/ICHTTP.h"
+#include "common/Clock.h"
 #include "common/NumText.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/NewsServer.h"
 #include "model/NewsStories.h"
@@ -13,7 +13,8 @@
 #include "model/RuntimeError.h"
 #include "model/Securities.h"
 #include "model/TextHelpers.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
+#include "update/BusyScope.h"
 #include "update/COMM.h"
 #include "update/MarketsDisplay.h"
 #include "update/QuoteSites.h"
@@ -57,7 +58,7 @@ bool GetMarketIndices()
 {
     Qserver finder;  // only for its cell picking
     SetCommStatus(QStringLiteral("Getting Market Data"));
-    BusyPointer busy;
+    BusyScope busy;
     if (!g_HTTP) throw RuntimeError(RuntimeError::ObjectNotSet);
 
     QString address = IndexPageAddress();
@@ -117,6 +118,7 @@ void GetNews(const QStringList& Tickers, int Count)
             // A blank ticker has no security; the quote run reports it.
             if (security && !security->DisableNews()) {
                 definition.Ticker = ticker;
+                BusyScope busy;
                 if (!definition.GetNews(*g_StoredNews, g_HTTP))
                     AddStatusLine(QStringLiteral("Internet: Failed to retrieve news on ") + ticker);
             }

@@ -8,25 +8,27 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <memory>
-
-#include "HTTP/_CHTTP.h"
-#include "common/General.h"
+#include "HTTP/ICHTTP.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
 #include "model/Global.h"
 #include "model/NewsStories.h"
 #include "model/Quotes.h"
 #include "model/Securities.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
+#include "support/LocalHttpServer.h"
 #include "support/PeerProcess.h"
+#include "support/StartupState.h"
 #include "support/TestEnv.h"
 #include "support/TestQuotePages.h"
 #include "update/MarketsDisplay.h"
@@ -97,18 +99,15 @@ inline testenv::LocalHttpServer& Server()
 // Service rows used by the tests: 2 and 3 stock services on /s2 and /s3, 5 and 6
 // option services on /o5 and /o6 (row 5 is one of the two whose option
 // tickers go with "%2b"), row 4 has no name, row 7 has no page definition.
-class CycleTest : public ::testing::Test {
+class CycleTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
-        // The per-user preferences the cycle reads, as a test expects them.
-        g_bShowStatus = g_bGetMail = g_vntCheckMail = g_bCheckUpdates = false;
+        StartupState::SetUp();
         ASSERT_TRUE(Server().ok()) << "the local HTTP server did not start";
         ASSERT_TRUE(Server().reset());
         QString why;
-        http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+        http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
         ASSERT_TRUE(http) << qPrintable(why);
         http->setHTTPTimeout(5);
         g_HTTP = http.get();
@@ -127,17 +126,12 @@ protected:
         SaveSetting(AppTitle(), "Settings", kIndexSiteKey, Server().url(QString()));
         SaveSetting(AppTitle(), "Settings", kQuoteSiteKey, Server().url(QString()));
 
-        g_StockQuotes.Clear();
-        g_OptionQuotes.Clear();
-        g_Securities = Securities();
         g_StoredNews = std::make_unique<NewsStories>();
-        g_bNewQuotes = false;
         alerts.clear();
         SetAlertIndicatorHandler([this](bool on) { alerts << on; });
         SetStatusWindow(nullptr);
         HeadlessStatusWindow().Unload();
         HeadlessStatusWindow().ClearHistory();
-        HeadlessMarkets().Clear();
         SetMarketsDisplay(nullptr);
         StatusBox().setText(QString());
         SetNowFunction([] { return QDateTime(QDate(2026, 12, 16), QTime(9, 35, 12)); });
@@ -148,12 +142,8 @@ protected:
         SetNowFunction(nullptr);
         g_HTTP = nullptr;
         http.reset();
-        g_StoredNews.reset();
-        g_StockQuotes.Clear();
-        g_OptionQuotes.Clear();
         SetTimeScale(1.0);
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        StartupState::TearDown();
     }
 
     // Adds a portfolio entry and returns it for further settings.
@@ -188,7 +178,7 @@ protected:
 
     static bool Script(const QJsonObject& routes) { return Server().script(routes); }
 
-    com::ComPtr<_CHTTP> http;
+    com::ComPtr<ICHTTP> http;
     QList<bool> alerts;
 };
 
