@@ -43,6 +43,9 @@ void RestoreWindowPlace(QWidget* window, const QString& prefix, int defaultLeft,
 // when withSize; a minimised window writes nothing.
 void SaveWindowPlace(const QWidget* window, const QString& prefix, bool withSize);
 
+// Puts the window in the middle of the primary screen.
+void CentreOnScreen(QWidget* window);
+
 // Shows a modeless window in its normal state (not minimised), in front.
 void ShowInFront(QWidget* window);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -143,4 +144,51 @@ bool PrintDialog(QPrinter& printer, const QString& title)
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(title.isEmpty() ? AppTitle() : title);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// ---- input box and beep
+
+namespace {
+InputBoxHandler& inputHandlerSlot()
+{
+    static InputBoxHandler h;
+    return h;
+}
+std::function<void()>& beepHandlerSlot()
+{
+    static std::function<void()> h;
+    return h;
+}
+} // namespace
+
+void SetInputBoxHandler(InputBoxHandler handler)
+{
+    inputHandlerSlot() = std::move(handler);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    const InputBoxRequest request{prompt, title.isEmpty() ? AppTitle() : title, defaultText};
+    if (inputHandlerSlot()) return inputHandlerSlot()(request);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return QString();
+    QInputDialog dialog;
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.prompt);
+    dialog.setTextValue(request.defaultText);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.textValue();
+}
+
+void SetBeepHandler(std::function<void()> handler)
+{
+    beepHandlerSlot() = std::move(handler);
+}
+
+void Beep()
+{
+    if (beepHandlerSlot()) {
+        beepHandlerSlot()();
+        return;
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
