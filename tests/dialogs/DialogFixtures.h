@@ -152,3 +152,50 @@ inline void WithModal(const std::function<void()>& show, const std::function<voi
 }
 
 } // namespace dialogfixtures
+
+#include <QListWidget>
+#include <QTest>
+
+namespace dialogfixtures {
+
+// The row of a list showing text (nullptr when none).
+inline QListWidgetItem* RowOf(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// A real mouse click (or double click) on the row showing text.
+inline void ClickRow(QListWidget* list, const QString& text, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    QListWidgetItem* row = RowOf(list, text);
+    ASSERT_NE(row, nullptr) << qPrintable(text);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualItemRect(row).center());
+}
+
+inline void DoubleClickRow(QListWidget* list, const QString& text)
+{
+    QListWidgetItem* row = RowOf(list, text);
+    ASSERT_NE(row, nullptr) << qPrintable(text);
+    const QPoint at = list->visualItemRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Runs action, which must not open a modal window (one that opens anyway is
+// closed, and the test fails).
+inline void WithoutModal(const std::function<void()>& action)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window opened: " << qPrintable(modal->objectName());
+            modal->close();
+        }
+    });
+    guard.start(0);
+    action();
+}
+
+} // namespace dialogfixtures
