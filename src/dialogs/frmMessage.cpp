@@ -15,9 +15,12 @@
 #include "platform/MessageBox.h"
 #include "update/COMM.h"
 #include "update/CommRun.h"
+#include "update/MailControls.h"
 #include "update/ModemPort.h"
 #include "update/PAGER.h"
 #include "update/ProgressWindow.h"
+#include "update/RAS.h"
+#include "update/SMTP.h"
 
 namespace {
 
@@ -74,6 +77,16 @@ SendOutcome SendNumericPage(const QString& text)
     return FromPagingState(g_iPagingState == kPageOK);
 }
 
+SendOutcome SendEmailPage(const QString& text)
+{
+    QString message = text;
+    const bool sent = SendSMTPMessage(CISMTP1(), message);
+    const bool cancelled = g_bCancelRequested;
+    if (g_iConnectionType != 1) RASHangup(LoadRas()->CIRAS1);
+    if (sent) return SendOutcome::Sent;
+    return cancelled ? SendOutcome::Cancelled : SendOutcome::Failed;
+}
+
 SendOutcome SendModemPage(const QString& text)
 {
     QString message = text;
@@ -95,6 +108,7 @@ SendOutcome SendImmediateMessage(const QString& text)
     // A Cancel left over from an earlier run does not stop this one.
     g_bCancelRequested = false;
     if (g_bDigitalPager) return SendNumericPage(text);
+    if (g_bSMTPPaging) return SendEmailPage(text);
     return SendModemPage(text);
 }
 
