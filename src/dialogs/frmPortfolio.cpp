@@ -27,7 +27,7 @@ QPointer<frmPortfolio>& loadedForm()
 
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kCaptionLeft = 2520;
-constexpr int kValueLeft = 4560;
+constexpr int kValueLeft = 4920;
 constexpr int kDetailTop = 420;
 constexpr int kDetailStep = 330;
 
@@ -57,7 +57,7 @@ frmPortfolio::frmPortfolio()
     setObjectName(QStringLiteral("frmPortfolio"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Portfolio"));
-    dlg::FixSize(this, 6840, 5520);
+    dlg::FixSize(this, 7680, 5520);
 
     lblCaption = dlg::Label(this, "lblCaption", QStringLiteral("Portfolio (50 Max)"), 120, 120, 2280);
     lstPortfolio = new QListWidget(this);
@@ -69,9 +69,9 @@ frmPortfolio::frmPortfolio()
     int row = 0;
     auto detail = [this, &row](const char* name, const QString& caption) {
         const int top = kDetailTop + row * kDetailStep;
-        dlg::Label(this, qPrintable(QStringLiteral("lbl%1Caption").arg(row + 1)), caption, kCaptionLeft, top, 1980);
+        dlg::Label(this, qPrintable(QStringLiteral("lbl%1Caption").arg(row + 1)), caption, kCaptionLeft, top, 2340);
         ++row;
-        return dlg::Label(this, name, QString(), kValueLeft, top, 2160);
+        return dlg::Label(this, name, QString(), kValueLeft, top, 2640);
     };
     lblIndex = detail("lblIndex", QStringLiteral("Index:"));
     lblIndex->setToolTip(QStringLiteral("Ticker index number that is used with digital pagers."));
@@ -91,7 +91,7 @@ frmPortfolio::frmPortfolio()
     cmdAdd = dlg::Button(this, "cmdAdd", QStringLiteral("Add"), 120, 4980);
     cmdEdit = dlg::Button(this, "cmdEdit", QStringLiteral("Edit"), 1440, 4980);
     cmdRemove = dlg::Button(this, "cmdRemove", QStringLiteral("Remove"), 2760, 4980);
-    cmdExit = dlg::Button(this, "cmdExit", QStringLiteral("Exit"), 5505, 4980);
+    cmdExit = dlg::Button(this, "cmdExit", QStringLiteral("Exit"), 6345, 4980);
     cmdEdit->setEnabled(false);
     cmdRemove->setEnabled(false);
 
