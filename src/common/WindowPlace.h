@@ -59,3 +59,28 @@ Form* LoadOnce(QPointer<Form>& slot)
     }
     return slot.data();
 }
+
+// The one loaded window of a kind (null when none is loaded).
+template <class Form>
+QPointer<Form>& LoadedWindow()
+{
+    static QPointer<Form> slot;
+    return slot;
+}
+
+// The loaded window of that kind (loaded when none is), shown modeless in its
+// normal state and in front.
+template <class Form>
+Form* ShowLoadedWindow()
+{
+    Form* form = LoadOnce(LoadedWindow<Form>());
+    ShowInFront(form);
+    return form;
+}
+
+// Called by a window's destructor: from then on it is not the loaded one.
+template <class Form>
+void ForgetLoadedWindow(const Form* form)
+{
+    if (LoadedWindow<Form>() == form) LoadedWindow<Form>() = nullptr;
+}

@@ -24,12 +24,6 @@
 
 namespace {
 
-QPointer<frmMessage>& loadedForm()
-{
-    static QPointer<frmMessage> form;
-    return form;
-}
-
 // No paging step has run yet (the senders leave 0 or a failure code).
 constexpr qint16 kNotTried = -1;
 
@@ -124,14 +118,12 @@ QString SendOutcomeText(SendOutcome outcome)
 
 frmMessage* frmMessage::Loaded()
 {
-    return loadedForm().data();
+    return LoadedWindow<frmMessage>().data();
 }
 
 frmMessage* frmMessage::ShowMessage()
 {
-    frmMessage* form = LoadOnce(loadedForm());
-    ShowInFront(form);
-    return form;
+    return ShowLoadedWindow<frmMessage>();
 }
 
 frmMessage::frmMessage()
@@ -160,7 +152,7 @@ frmMessage::frmMessage()
 
 frmMessage::~frmMessage()
 {
-    if (loadedForm() == this) loadedForm() = nullptr;
+    ForgetLoadedWindow(this);
 }
 
 void frmMessage::Load()

@@ -19,12 +19,6 @@
 
 namespace {
 
-QPointer<frmPortfolio>& loadedForm()
-{
-    static QPointer<frmPortfolio> form;
-    return form;
-}
-
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kCaptionLeft = 2520;
 constexpr int kValueLeft = 4920;
@@ -42,14 +36,12 @@ QString PriceText(float value, qint16 digits)
 
 frmPortfolio* frmPortfolio::Loaded()
 {
-    return loadedForm().data();
+    return LoadedWindow<frmPortfolio>().data();
 }
 
 frmPortfolio* frmPortfolio::ShowPortfolio()
 {
-    frmPortfolio* form = LoadOnce(loadedForm());
-    ShowInFront(form);
-    return form;
+    return ShowLoadedWindow<frmPortfolio>();
 }
 
 frmPortfolio::frmPortfolio()
@@ -106,7 +98,7 @@ frmPortfolio::frmPortfolio()
 
 frmPortfolio::~frmPortfolio()
 {
-    if (loadedForm() == this) loadedForm() = nullptr;
+    ForgetLoadedWindow(this);
 }
 
 void frmPortfolio::Load()

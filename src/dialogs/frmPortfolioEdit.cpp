@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,7 +138,12 @@ frmPortfolioEdit::~frmPortfolioEdit() = default;
 
 bool frmPortfolioEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtLowChg && event->type() == QEvent::FocusOut) txtLowChg_LostFocus();
+    // Only the focus moving to another control of this window counts: not a
+    // message box or another window taking it.
+    if (watched == txtLowChg && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) txtLowChg_LostFocus();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

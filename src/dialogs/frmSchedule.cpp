@@ -20,12 +20,6 @@
 
 namespace {
 
-QPointer<frmSchedule>& loadedForm()
-{
-    static QPointer<frmSchedule> form;
-    return form;
-}
-
 // A time of day as the schedule reads it: "9:30 am", "16:00", "9:30:15 PM",
 // "9 am" (hours, minutes, optional seconds, optional am/pm in any case).
 bool ReadTimeOfDay(const QString& text, QTime& out)
@@ -71,14 +65,12 @@ void ShowFlag(QCheckBox* box, qint16 flag)
 
 frmSchedule* frmSchedule::Loaded()
 {
-    return loadedForm().data();
+    return LoadedWindow<frmSchedule>().data();
 }
 
 frmSchedule* frmSchedule::ShowSchedule()
 {
-    frmSchedule* form = LoadOnce(loadedForm());
-    ShowInFront(form);
-    return form;
+    return ShowLoadedWindow<frmSchedule>();
 }
 
 frmSchedule::frmSchedule()
@@ -125,7 +117,7 @@ frmSchedule::frmSchedule()
 
 frmSchedule::~frmSchedule()
 {
-    if (loadedForm() == this) loadedForm() = nullptr;
+    ForgetLoadedWindow(this);
 }
 
 void frmSchedule::Load()

@@ -15,11 +15,13 @@
 #include "common/General.h"
 #include "common/TextBox.h"
 #include "dialogs/frmMessage.h"
+#include "support/ActivityLines.h"
 #include "support/FakeDialUp.h"
 #include "support/FakeModem.h"
 #include "support/MailPeers.h"
 #include "update/CommRun.h"
 #include "update/ProgressWindow.h"
+#include "update/PagingFixture.h"
 #include "update/RAS.h"
 
 using namespace dialogfixtures;
@@ -59,13 +61,7 @@ protected:
         RestoreRasStartupValues();
         LoadRasStateNames();
         LoadRasErrorNames();
-        g_sPagerID = "123";
-        g_sPagerPhone = "5551234";
-        g_sPagerSettings = "9600,E,7,1";
-        g_iPagerMaxLength = 80;
-        g_iRetries = 0;
-        g_iRetryDelay = 1;
-        g_iCommPort = 2;
+        UseTestPagingLine();
         g_bShowStatus = true;
         SetStatusWindow(&progress);
         StatusBox().setText(QString());
@@ -89,13 +85,7 @@ protected:
         return f;
     }
     // The activity lines written so far (without their date and time).
-    static QStringList ActivityLines()
-    {
-        QStringList out;
-        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-            out << line.left(line.lastIndexOf("   "));
-        return out;
-    }
+    static QStringList ActivityLines() { return testenv::ActivityLines(); }
 
     testenv::ScriptedBoxes boxes;
     CancellingProgress progress;

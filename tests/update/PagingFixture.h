@@ -11,6 +11,7 @@
 #include "model/Update.h"
 #include "platform/SerialComm.h"
 #include "platform/Wait.h"
+#include "support/ActivityLines.h"
 #include "update/COMM.h"
 #include "update/PAGER.h"
 #include "update/ProgressWindow.h"
@@ -37,19 +38,26 @@ private:
     qint64 m_at = 0;
 };
 
+// The paging settings of the tests: pager 123 at 5551234, one attempt, the
+// line on port 2 (where the fake modem is).
+inline void UseTestPagingLine()
+{
+    g_sPagerID = "123";
+    g_sPagerPhone = "5551234";
+    g_sPagerSettings = "9600,E,7,1";
+    g_iPagerMaxLength = 80;
+    g_iRetries = 0;
+    g_iRetryDelay = 1;
+    g_iCommPort = 2;
+}
+
 class PagingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RestoreGlobalStartupValues();
         RestoreUpdateStartupValues();
-        g_sPagerID = "123";
-        g_sPagerPhone = "5551234";
-        g_sPagerSettings = "9600,E,7,1";
-        g_iPagerMaxLength = 80;
-        g_iRetries = 0;
-        g_iRetryDelay = 1;
-        g_iCommPort = 2;
+        UseTestPagingLine();
         g_bGetMail = false;
         g_bShowStatus = false;
         SetStatusWindow(nullptr);
@@ -65,13 +73,7 @@ protected:
     }
 
     // The activity lines written so far (without their date and time).
-    static QStringList ActivityLines()
-    {
-        QStringList out;
-        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-            out << line.left(line.lastIndexOf("   "));
-        return out;
-    }
+    static QStringList ActivityLines() { return testenv::ActivityLines(); }
     static int Count(const QStringList& list, const QString& what) { return static_cast<int>(list.count(what)); }
 
     SerialComm port;
