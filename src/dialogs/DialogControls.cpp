@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 
 namespace dlg {
 

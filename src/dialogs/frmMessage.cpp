@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "common/General.h"
-#include "common/WindowPlace.h"
+#include "common/StatusLine.h"
+#include "common/ui/WindowPlace.h"
 #include "dialogs/DialogControls.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 #include "update/COMM.h"
 #include "update/CommRun.h"

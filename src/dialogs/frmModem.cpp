@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "common/NumText.h"
-#include "common/WindowPlace.h"
+#include "common/ui/WindowPlace.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/FieldChecks.h"
 #include "model/Global.h"

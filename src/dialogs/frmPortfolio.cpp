@@ -8,12 +8,12 @@
 #include <QSignalBlocker>
 
 #include "common/NumText.h"
-#include "common/WindowPlace.h"
+#include "common/ui/WindowPlace.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/frmPortfolioEdit.h"
 #include "model/Global.h"
 #include "model/TextHelpers.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 #include "update/MinuteTimer.h"
 

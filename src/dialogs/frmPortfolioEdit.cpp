@@ -16,13 +16,13 @@
 #include <cmath>
 
 #include "common/NumText.h"
-#include "common/WindowPlace.h"
+#include "common/ui/WindowPlace.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/FieldChecks.h"
 #include "dialogs/frmPortfolio.h"
 #include "model/Global.h"
 #include "model/ServerFiles.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 
 namespace {

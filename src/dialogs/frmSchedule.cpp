@@ -10,9 +10,10 @@
 #include <QTime>
 #include <cmath>
 
-#include "common/General.h"
+#include "common/CheckValues.h"
 #include "common/NumText.h"
-#include "common/WindowPlace.h"
+#include "common/ui/CheckBoxes.h"
+#include "common/ui/WindowPlace.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/FieldChecks.h"
 #include "model/Global.h"

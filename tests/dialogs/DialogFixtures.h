@@ -16,10 +16,11 @@
 #include "model/PortfolioDocument.h"
 #include "model/ServerFiles.h"
 #include "model/TextHelpers.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/Wait.h"
 #include "support/TestEnv.h"
 #include "update/MinuteTimer.h"
+#include "update/StartupState.h"
 #include "ViewerFixtures.h"
 
 namespace dialogfixtures {
@@ -98,22 +99,20 @@ inline void FillSettings()
 // mutual funds and futures among the others).
 inline void LoadShippedServices()
 {
-    LoadServerList(QStringLiteral(QUORVANE_SOURCE_DATA_DIR) + QStringLiteral("/server.dat"));
+    LoadServerList(ShippedDataDir() + QStringLiteral("/server.dat"));
 }
 
-// Start-up values, the shipped services, and the fixture document written to
-// a file and opened from it. The document is unchanged afterwards.
+// The program's start-up state, the shipped services, and the fixture document
+// written to a file and opened from it. The document is unchanged afterwards.
 inline QString LoadFixtureDocument()
 {
-    RestoreUpdateStartupValues();
-    RestoreGlobalStartupValues();
+    RestoreStartupState();
     LoadShippedServices();
     FillPortfolio();
     FillSettings();
     const QString path = testenv::MakeTempDir() + QStringLiteral("/fixture.pgr");
     if (!SavePortfolioFile(path, ScrambleText(g_sQSPassword))) ADD_FAILURE() << "cannot save the fixture document";
-    RestoreUpdateStartupValues();
-    RestoreGlobalStartupValues();
+    RestoreStartupState();
     LoadShippedServices();
     g_sDocumentPath = path;
     if (LoadPortfolioFile(path) != DocumentLoad::Current) ADD_FAILURE() << "cannot read the fixture document";

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixtures.h"
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
 #include "dialogs/frmMessage.h"
 #include "support/ActivityLines.h"
@@ -58,7 +58,6 @@ protected:
     void SetUp() override
     {
         LoadFixtureDocument();
-        RestoreRasStartupValues();
         LoadRasStateNames();
         LoadRasErrorNames();
         UseTestPagingLine();
@@ -72,8 +71,7 @@ protected:
         Unload(frmMessage::Loaded());
         SetStatusWindow(nullptr);
         SetTimeScale(1.0);
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        RestoreStartupState();
     }
 
     // Opens the window, types text and presses Send Now.

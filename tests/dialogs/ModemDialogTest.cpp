@@ -25,8 +25,7 @@ protected:
     void TearDown() override
     {
         Unload(form);
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        RestoreStartupState();
     }
 
     frmModem* Open()

@@ -22,16 +22,13 @@ class PortfolioEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetMinuteTimer();
         LoadFixtureDocument();
     }
     void TearDown() override
     {
         if (list) Unload(list->AddEditor());
         Unload(frmPortfolio::Loaded());
-        ResetMinuteTimer();
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        RestoreStartupState();
     }
 
     frmPortfolioEdit* OpenAdd()

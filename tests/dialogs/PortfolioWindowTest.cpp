@@ -22,17 +22,14 @@ class PortfolioWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetMinuteTimer();
-        SetMinuteTimerControl([this](bool run) { timer << (run ? "start" : "stop"); });
         LoadFixtureDocument();
+        SetMinuteTimerControl([this](bool run) { timer << (run ? "start" : "stop"); });
     }
     void TearDown() override
     {
         Unload(frmPortfolio::Loaded());
         SetUpdateCycleHandler(nullptr);
-        ResetMinuteTimer();
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        RestoreStartupState();
     }
 
     static QStringList Rows(const QListWidget* list)

@@ -19,8 +19,7 @@ protected:
     void TearDown() override
     {
         Unload(frmSchedule::Loaded());
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        RestoreStartupState();
     }
 
     static frmSchedule* Open() { return frmSchedule::ShowSchedule(); }

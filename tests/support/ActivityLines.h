@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
 
 namespace testenv {

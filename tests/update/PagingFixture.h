@@ -5,13 +5,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/SerialComm.h"
 #include "platform/Wait.h"
 #include "support/ActivityLines.h"
+#include "support/StartupState.h"
 #include "update/COMM.h"
 #include "update/PAGER.h"
 #include "update/ProgressWindow.h"
@@ -51,15 +52,12 @@ inline void UseTestPagingLine()
     g_iCommPort = 2;
 }
 
-class PagingTest : public ::testing::Test {
+class PagingTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        StartupState::SetUp();
         UseTestPagingLine();
-        g_bGetMail = false;
-        g_bShowStatus = false;
         SetStatusWindow(nullptr);
         HeadlessStatusWindow().Unload();
         HeadlessStatusWindow().ClearHistory();
@@ -70,6 +68,7 @@ protected:
     {
         if (port.portOpen()) port.setPortOpen(false);
         SetTimeScale(1.0);
+        StartupState::TearDown();
     }
 
     // The activity lines written so far (without their date and time).
