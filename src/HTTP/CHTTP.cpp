@@ -273,8 +273,8 @@ QString CHTTP::request(QString& sURL, bool head, bool setUrl)
     bool timedOut = false;
     m_waiting = true;
     for (;;) {
-        const double leftMs = (deadline - now()) * scale * 1000.0 + 1.0;
-        DoEventsWait(static_cast<int>(qBound(0.0, leftMs, 250.0)));
+        // The events just handled may have brought the connection up or the
+        // answer in: look before sleeping until the next event.
         if (m_released) break;
         if (f_HTTP->ServerConnection() && !sent) {
             if (m_EnableCookies) m_transport->setHeaderText(m_Cookies->SendCookies());
@@ -285,6 +285,8 @@ QString CHTTP::request(QString& sURL, bool head, bool setUrl)
         socketClosed = f_HTTP->SocketClosed();
         timedOut = now() > deadline;
         if (socketClosed || timedOut || m_CancelFlag || f_HTTP->WinsockError()) break;
+        const double leftMs = (deadline - now()) * scale * 1000.0 + 1.0;
+        DoEventsWait(static_cast<int>(qBound(0.0, leftMs, 250.0)));
     }
     m_waiting = false;
 
