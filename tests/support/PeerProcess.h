@@ -49,10 +49,13 @@ public:
     QString url(const QString& path) const;
     // Adds or replaces routes: {"/path": {"status": ..., "headers": [...], "body": ...}}.
     bool script(const QJsonObject& routes);
-    // Forgets every route and the request log.
+    // Forgets every route and the request log; settings back to their defaults.
     bool reset();
+    // Server settings: {"idle": seconds a kept-alive connection may sit unused}.
+    bool configure(const QJsonObject& settings);
     // The requests seen since the last reset, oldest first: objects with
-    // method, target, version, request_line and headers ([name, value] pairs).
+    // method, target, version, request_line, headers ([name, value] pairs),
+    // conn (the number of the connection it came on) and seq (its place there).
     QJsonArray log();
     // The value of one header of a logged request (first match, any case).
     static QString header(const QJsonObject& request, const QString& name);
