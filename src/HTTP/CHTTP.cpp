@@ -335,9 +335,10 @@ QString CHTTP::GetStatusCode() const
 
 QString CHTTP::GetRedirectURL() const
 {
-    static const QString kLocation = QStringLiteral("Location: ");
+    // The field name in any letter case, with or without a blank after it.
+    static const QString kLocation = QStringLiteral("Location:");
     const QString header = m_transport->HeaderText();
-    const qsizetype p = header.indexOf(kLocation);
+    const qsizetype p = FindHeaderLine(header, kLocation);
     if (p < 0) return QString();
     const qsizetype from = p + kLocation.size();
     const qsizetype cr = header.indexOf(QChar(13), from);

@@ -37,10 +37,20 @@ QString StripTags(const QString& buffer, bool withTabs)
     }
 }
 
+qsizetype FindHeaderLine(const QString& header, QStringView name, qsizetype from)
+{
+    if (name.isEmpty()) return -1;
+    for (qsizetype pos = header.indexOf(name, from, Qt::CaseInsensitive); pos >= 0;
+         pos = header.indexOf(name, pos + 1, Qt::CaseInsensitive)) {
+        if (pos == 0 || header.at(pos - 1) == QChar(10) || header.at(pos - 1) == QChar(13)) return pos;
+    }
+    return -1;
+}
+
 QString GetHeaderField(const QString& key, const QString& header)
 {
-    const qsizetype pos = header.indexOf(key, 0, Qt::CaseInsensitive);
-    if (pos < 0 || key.isEmpty()) return QString();
+    const qsizetype pos = FindHeaderLine(header, key);
+    if (pos < 0) return QString();
     const qsizetype from = pos + key.size();
     const qsizetype cr = header.indexOf(QChar(13), from);
     return cr < 0 ? header.mid(from) : header.mid(from, cr - from);
