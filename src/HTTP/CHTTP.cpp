@@ -242,9 +242,10 @@ void CHTTP::raiseError(const QString& text)
 
 bool CHTTP::refuseNested()
 {
-    if (!m_waiting) return false;
-    // Started from inside this object's own wait (a timer or a window of the
-    // caller): the running request keeps the transport.
+    if (!m_busy) return false;
+    // Started from inside this object's own request (a timer or a window of
+    // the caller during the wait, or a handler of one of its HTTPError
+    // events): the running request keeps the transport and its answer.
     raiseError(QStringLiteral("HTTP request refused: another request is in progress for ") + target());
     return true;
 }
@@ -271,7 +272,6 @@ QString CHTTP::request(QString& sURL, bool head, bool setUrl)
 
     bool socketClosed = false;
     bool timedOut = false;
-    m_waiting = true;
     for (;;) {
         // The events just handled may have brought the connection up or the
         // answer in: look before sleeping until the next event.
@@ -288,7 +288,6 @@ QString CHTTP::request(QString& sURL, bool head, bool setUrl)
         const double leftMs = (deadline - now()) * scale * 1000.0 + 1.0;
         DoEventsWait(static_cast<int>(qBound(0.0, leftMs, 250.0)));
     }
-    m_waiting = false;
 
     if (m_released) {
         m_transport->Close();
@@ -353,6 +352,7 @@ QString CHTTP::GetURLData(QString& sURL)
 {
     CallGuard guard(this, false);
     if (refuseNested()) return QString();
+    BusyScope busy(m_busy);
     QString status;
     if (!m_EnableRedirection) {
         status = SendGetRequest(sURL);
@@ -380,19 +380,26 @@ QString CHTTP::GetURLData(QString& sURL)
     return m_transport->Body();
 }
 
+QString CHTTP::headerRequest(const QString& sURL)
+{
+    QString url = sURL;
+    return request(url, true, !sURL.isEmpty());
+}
+
 QString CHTTP::GetHeader(const QString& sURL)
 {
     CallGuard guard(this, false);
     if (refuseNested()) return QString();
-    QString url = sURL;
-    return request(url, true, !sURL.isEmpty());
+    BusyScope busy(m_busy);
+    return headerRequest(sURL);
 }
 
 QString CHTTP::GetLastModifiedDate(const QString& sURL)
 {
     CallGuard guard(this, false);
     if (refuseNested()) return QString();
-    return LastModifiedDateOf(GetHeader(sURL));
+    BusyScope busy(m_busy);
+    return LastModifiedDateOf(headerRequest(sURL));
 }
 
 void CHTTP::ShowTerminal()

@@ -335,6 +335,33 @@ TEST_F(HttpTest, SecondRequestFromInsideTheWaitIsRefused)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+TEST_F(HttpTest, SecondRequestFromAnErrorHandlerIsRefusedAndTheFirstKeepsItsAnswer)
+{
+    // The "HTTP Error" message comes after the wait; a handler that starts a
+    // request on the same object then must not replace the running one.
+    http->setEnableRedirection(true);
+    script({{"/missing", Route("HTTP/1.1 404 Not Found", {}, "error page")},
+            {"/other", Route("HTTP/1.1 200 OK", {}, "other page")}});
+    _CHTTP* h = http.get();
+    QStringList inner;
+    bool once = false;
+    h->OnHTTPError(nullptr, [&](const QString&) {
+        if (once) return;
+        once = true;
+        QString u = url("/other");
+        inner << h->GetURLData(u) << h->GetHeader(u) << h->GetLastModifiedDate(u);
+    });
+    EXPECT_EQ(get("/missing"), "error page");
+    EXPECT_EQ(inner, (QStringList{"", "", ""}));
+    const QString refused = "HTTP request refused: another request is in progress for 127.0.0.1/missing";
+    EXPECT_EQ(errors, (QStringList{"HTTP Error 404 for 127.0.0.1/missing", refused, refused, refused}));
+    // The refused requests never reached the server; the object then works as before.
+    EXPECT_EQ(Server().log().size(), 1);
+    errors.clear();
+    EXPECT_EQ(get("/other"), "other page");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(HttpTest, ReleasingTheObjectWhileItsWaitIsOnTheStackDoesNotCrash)
 {
     script({{"/stall", Route("HTTP/1.1 200 OK", {}, "", {{"mode", "stall"}})}});
