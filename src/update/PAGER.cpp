@@ -24,10 +24,19 @@ const QString kNoPagerPhone = QStringLiteral("You must define your paging servic
 const QString kPortBusyLine = QStringLiteral("Pager: Comm Port Busy - Page Not Sent");
 const QString kDigitalPortBusyLine = QStringLiteral("Digital Pager: Comm Port Busy - Page Not Sent");
 
+// The items of a page text, cut at its commas and trimmed. A comma between
+// two digits is part of a number ("DOW 10,512.37"), not the end of an item.
 QStringList layoutItems(const QString& text)
 {
-    QStringList items = text.split(',');
-    for (QString& i : items) i = TrimBlanks(i);
+    QStringList items;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char(',')) continue;
+        if (i > 0 && i + 1 < text.size() && text.at(i - 1).isDigit() && text.at(i + 1).isDigit()) continue;
+        items.append(TrimBlanks(text.mid(start, i - start)));
+        start = i + 1;
+    }
+    items.append(TrimBlanks(text.mid(start)));
     return items;
 }
 
