@@ -14,6 +14,7 @@
 
 #include "HTTP/_CHTTP.h"
 #include "ModelFiles.h"
+#include "support/FakeHTTP.h"
 #include "common/Ansi.h"
 #include "common/General.h"
 #include "model/DocumentFields.h"
@@ -38,62 +39,6 @@ const QString kDialUpMessage = "CIRAS.OCX is missing or not registered.  Microso
 const QString kOlderMessage = "Your data file is an older version.  Saving this file will convert it to the new version.";
 
 // ------------------------------------------------------------------ fakes
-
-// Records what the document load sets on the HTTP client.
-class RecordingHTTP : public _CHTTP {
-public:
-    QStringList calls;
-
-    unsigned long AddRef() override { return 1; }
-    unsigned long Release() override { return 1; }
-    void setRemotePath(const QString&) override {}
-    QString RemotePath() const override { return {}; }
-    void setHostAddress(const QString&) override {}
-    QString HostAddress() const override { return {}; }
-    void setEnableRedirection(bool) override {}
-    bool EnableRedirection() const override { return false; }
-    void setEnableCookies(bool) override {}
-    bool EnableCookies() const override { return false; }
-    void setURL(const QString&) override {}
-    QString URL() const override { return {}; }
-    void setHTTPHeader(const QString&) override {}
-    QString HTTPHeader() const override { return {}; }
-    void setPassword(const QString&) override {}
-    QString Password() const override { return {}; }
-    QString HostName() const override { return {}; }
-    void setUsername(const QString&) override {}
-    QString Username() const override { return {}; }
-    void setLogFilePath(const QString&) override {}
-    QString LogFilePath() const override { return {}; }
-    void setLogFileName(const QString&) override {}
-    QString LogFileName() const override { return {}; }
-    void setLogFileEnable(bool) override {}
-    bool LogFileEnable() const override { return false; }
-    void setUseProxy(bool v) override { calls << QString("UseProxy=%1").arg(v); }
-    bool UseProxy() const override { return false; }
-    void setCancelFlag(bool) override {}
-    bool CancelFlag() const override { return false; }
-    void setHTTPPort(int v) override { calls << QString("HTTPPort=%1").arg(v); }
-    int HTTPPort() const override { return 0; }
-    void setProxyServerName(const QString& v) override { calls << "ProxyServerName=" + v; }
-    QString ProxyServerName() const override { return {}; }
-    void setProxyAddress(const QString& v) override { calls << "ProxyAddress=" + v; }
-    QString ProxyAddress() const override { return {}; }
-    void setHTTPTimeout(qint16) override {}
-    qint16 HTTPTimeout() const override { return 0; }
-    QString RemoveStringBetween(const QString&, const QString&, const QString&, std::optional<bool>,
-                                std::optional<bool>) override
-    {
-        return {};
-    }
-    QString Strip_HTML(const QString&) override { return {}; }
-    QString Strip_All_HTML(const QString&) override { return {}; }
-    QString GetHeader(const QString&) override { return {}; }
-    QString GetLastModifiedDate(const QString&) override { return {}; }
-    QString GetURLData(QString&) override { return {}; }
-    void ShowTerminal() override {}
-    QMetaObject::Connection OnHTTPError(QObject*, std::function<void(const QString&)>) override { return {}; }
-};
 
 // Records what the load asks of the main window.
 class RecordingView : public DocumentView {
@@ -306,7 +251,7 @@ protected:
 
     QString m_dir;
     testenv::ScriptedBoxes m_boxes;
-    RecordingHTTP m_http;
+    testenv::FakeHTTP m_http;
     RecordingView m_view;
 };
 
