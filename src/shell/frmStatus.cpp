@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/NumText.h"
@@ -112,19 +113,56 @@ void frmStatus::Load()
     const int h = PixelsToTwips(frameGeometry().height());
     const double cornerLeft = screen.width() - w;
     const double cornerTop = screen.height() - h;
-    double left = num::Val(GetSetting(AppTitle(), "Settings", "StatusLeft", num::NumberToText(cornerLeft)));
-    double top = num::Val(GetSetting(AppTitle(), "Settings", "StatusTop", num::NumberToText(cornerTop)));
+    const QString storedLeft = GetSetting(AppTitle(), "Settings", "StatusLeft");
+    const QString storedTop = GetSetting(AppTitle(), "Settings", "StatusTop");
+    double left = storedLeft.isEmpty() ? cornerLeft : num::Val(storedLeft);
+    double top = storedTop.isEmpty() ? cornerTop : num::Val(storedTop);
+    m_leftInCorner = storedLeft.isEmpty();
+    m_topInCorner = storedTop.isEmpty();
     // Beyond the screen (a smaller screen than last time): back to the corner on that axis.
-    if (left > screen.width()) left = cornerLeft;
-    if (top > screen.height()) top = cornerTop;
+    if (left > screen.width()) {
+        left = cornerLeft;
+        m_leftInCorner = true;
+    }
+    if (top > screen.height()) {
+        top = cornerTop;
+        m_topInCorner = true;
+    }
     move(TwipsToPixels(static_cast<int>(left)), TwipsToPixels(static_cast<int>(top)));
     g_bCancelRequested = false;
+}
+
+bool frmStatus::placeInCorner()
+{
+    // Before the window system has framed the window its frame is its own size.
+    const QRect frame = frameGeometry();
+    if (frame.size() == size()) return false;
+    m_framePending = false;
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = s ? s->geometry() : QRect(0, 0, 800, 600);
+    const int left = m_leftInCorner ? area.right() + 1 - frame.width() : frame.x();
+    const int top = m_topInCorner ? area.bottom() + 1 - frame.height() : frame.y();
+    if (left != frame.x() || top != frame.y()) move(left, top);
+    return true;
+}
+
+void frmStatus::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_leftInCorner && !m_topInCorner) return;
+    // The frame comes with the window system's first answers after the
+    // window is shown: place the window then (or now, when it is known).
+    if (placeInCorner()) return;
+    m_framePending = true;
+    QTimer::singleShot(2000, this, [this] { m_framePending = false; });
 }
 
 bool frmStatus::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) g_bCancelRequested = false;
-    return QWidget::event(e);
+    const bool handled = QWidget::event(e);
+    if (m_framePending && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) placeInCorner();
+    return handled;
 }
 
 void frmStatus::closeEvent(QCloseEvent* e)
