@@ -276,13 +276,8 @@ int HttpTransport::Connect()
         m_idle = nullptr;
         m_socket = socket;
         m_reused = true;
-        // The same event as for a new connection, from the event loop.
-        QMetaObject::invokeMethod(
-            this,
-            [this, socket] {
-                if (m_socket == socket && !m_socketReady) onConnected();
-            },
-            Qt::QueuedConnection);
+        // The same event as for a new connection; the connection is up already.
+        onConnected();
         return 1;
     }
     DropIdleConnection();
