@@ -338,24 +338,24 @@ void HttpTransport::openSocket()
     }
 }
 
-void HttpTransport::Close()
+void HttpTransport::endSocket(QPointer<QTcpSocket>& slot)
 {
-    if (QTcpSocket* s = m_socket) {
-        m_socket = nullptr;
+    if (QTcpSocket* s = slot) {
+        slot = nullptr;
         s->disconnect(this);
         s->abort();
         s->deleteLater();
     }
 }
 
+void HttpTransport::Close()
+{
+    endSocket(m_socket);
+}
+
 void HttpTransport::DropIdleConnection()
 {
-    if (QTcpSocket* s = m_idle) {
-        m_idle = nullptr;
-        s->disconnect(this);
-        s->abort();
-        s->deleteLater();
-    }
+    endSocket(m_idle);
     m_idleKey.clear();
 }
 

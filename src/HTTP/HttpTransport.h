@@ -101,6 +101,8 @@ private:
     // Makes a new connection for the current request (and its socket signals).
     void openSocket();
     void attach(QTcpSocket* socket);
+    // Ends the connection held in slot (no event follows) and empties the slot.
+    void endSocket(QPointer<QTcpSocket>& slot);
     // A kept connection failed before any byte of the answer: one more try.
     bool retryOnFreshConnection();
     // Keeps the finished exchange's connection for the next request.

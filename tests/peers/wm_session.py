@@ -18,16 +18,7 @@ import sys
 import tempfile
 import time
 
-
-def stop(proc):
-    if proc is None or proc.poll() is not None:
-        return
-    proc.terminate()
-    try:
-        proc.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
+from peer_util import stop_process
 
 
 def main():
@@ -74,8 +65,8 @@ def main():
         command = subprocess.run(sys.argv[1:], env=env, timeout=60)
         return command.returncode
     finally:
-        stop(openbox)
-        stop(xvfb)
+        stop_process(openbox)
+        stop_process(xvfb)
         shutil.rmtree(folder, ignore_errors=True)
 
 
