@@ -11,13 +11,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/NumText.h"
 #include "common/Twips.h"
+#include "common/WindowPlace.h"
 #include "HTTP/_CHTTP.h"
 #include "model/Global.h"
 #include "model/Update.h"
 #include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
 #include "update/ProgressWindow.h"
 
 namespace {
@@ -63,13 +62,6 @@ StatusFormWindow& formWindow()
     return w;
 }
 
-QRect screenTwips()
-{
-    QScreen* s = QGuiApplication::primaryScreen();
-    const QRect px = s ? s->geometry() : QRect(0, 0, 800, 600);
-    return QRect(0, 0, PixelsToTwips(px.width()), PixelsToTwips(px.height()));
-}
-
 } // namespace
 
 frmStatus::frmStatus()
@@ -108,27 +100,15 @@ frmStatus::~frmStatus() = default;
 
 void frmStatus::Load()
 {
-    const QRect screen = screenTwips();
-    const int w = PixelsToTwips(frameGeometry().width());
-    const int h = PixelsToTwips(frameGeometry().height());
-    const double cornerLeft = screen.width() - w;
-    const double cornerTop = screen.height() - h;
-    const QString storedLeft = GetSetting(AppTitle(), "Settings", "StatusLeft");
-    const QString storedTop = GetSetting(AppTitle(), "Settings", "StatusTop");
-    double left = storedLeft.isEmpty() ? cornerLeft : num::Val(storedLeft);
-    double top = storedTop.isEmpty() ? cornerTop : num::Val(storedTop);
-    m_leftInCorner = storedLeft.isEmpty();
-    m_topInCorner = storedTop.isEmpty();
-    // Beyond the screen (a smaller screen than last time): back to the corner on that axis.
-    if (left > screen.width()) {
-        left = cornerLeft;
-        m_leftInCorner = true;
-    }
-    if (top > screen.height()) {
-        top = cornerTop;
-        m_topInCorner = true;
-    }
-    move(TwipsToPixels(static_cast<int>(left)), TwipsToPixels(static_cast<int>(top)));
+    // First use: the bottom-right corner of the screen.
+    const QSize screen = ScreenTwips();
+    const int cornerLeft = screen.width() - PixelsToTwips(frameGeometry().width());
+    const int cornerTop = screen.height() - PixelsToTwips(frameGeometry().height());
+    RestoreWindowPosition(this, QStringLiteral("Status"), cornerLeft, cornerTop);
+    // An axis left at the corner is placed there again once the window
+    // manager has framed the window (see showEvent).
+    m_leftInCorner = x() == TwipsToPixels(cornerLeft);
+    m_topInCorner = y() == TwipsToPixels(cornerTop);
     g_bCancelRequested = false;
 }
 
@@ -138,7 +118,8 @@ bool frmStatus::placeInCorner()
     const QRect frame = frameGeometry();
     if (frame.size() == size()) return false;
     m_framePending = false;
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    // The same screen as the corner of Load: the primary one.
+    QScreen* s = QGuiApplication::primaryScreen();
     const QRect area = s ? s->geometry() : QRect(0, 0, 800, 600);
     const int left = m_leftInCorner ? area.right() + 1 - frame.width() : frame.x();
     const int top = m_topInCorner ? area.bottom() + 1 - frame.height() : frame.y();
@@ -167,10 +148,7 @@ bool frmStatus::event(QEvent* e)
 
 void frmStatus::closeEvent(QCloseEvent* e)
 {
-    if (!isMinimized()) {
-        SaveSetting(AppTitle(), "Settings", "StatusLeft", num::SingleToText(static_cast<float>(PixelsToTwips(x()))));
-        SaveSetting(AppTitle(), "Settings", "StatusTop", num::SingleToText(static_cast<float>(PixelsToTwips(y()))));
-    }
+    SaveWindowPlace(this, QStringLiteral("Status"), false);
     Q_EMIT unloaded();
     e->accept();
 }
