@@ -47,10 +47,13 @@ qint16 g_iPagingState = 0;
 std::array<MailMessage, kMailRows> g_MailMessages;
 qint16 g_iMailCount = 0;
 bool g_bMailWaiting = false;
+QSet<QString> g_MailAnnounced;
 
 bool g_bCancelRequested = false;
+bool g_bSocketError = false;
 bool g_bGetMail = false;
 bool g_bShowStatus = false;
+qint32 g_lMailSize = 20;
 
 bool g_bPageEmailHeaders = false;
 bool g_bGetNews = false;
@@ -80,7 +83,9 @@ void RestoreGlobalStartupValues()
     g_MailMessages.fill(MailMessage{});
     g_iMailCount = 0;
     g_bMailWaiting = false;
+    g_MailAnnounced.clear();
     g_bCancelRequested = false;
+    g_bSocketError = false;
     g_Modems.fill(ModemProfile{});
     g_Modems[0] = {QStringLiteral("Stored Profile"), QStringLiteral("ATZ"), QStringLiteral("ATZ")};
     g_Modems[1] = {QStringLiteral("Factory Settings"), QStringLiteral("AT&F"), QStringLiteral("AT&F")};
