@@ -17,9 +17,9 @@
 #include <curl/curl.h>
 #include <sys/resource.h>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "platform/ClassRegistry.h"
-#include "support/PeerProcess.h"
+#include "support/LocalHttpServer.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -52,7 +52,7 @@ size_t discard(char*, size_t size, size_t n, void*)
 }
 
 // Strip_HTML on pages of 1 to 8 MB.
-void stripRates(_CHTTP& http)
+void stripRates(ICHTTP& http)
 {
     for (int mb : {1, 2, 4, 8}) {
         const QString page = quotePage(mb << 20);
@@ -76,7 +76,7 @@ void stripRates(_CHTTP& http)
 // 50 sequential requests of a 30 KB page: Weblane beside libcurl on one
 // reused connection, in alternating rounds, best of each (so that a busy
 // machine stays out of the ratio).
-void requestTimes(_CHTTP& http, testenv::LocalHttpServer& server)
+void requestTimes(ICHTTP& http, testenv::LocalHttpServer& server)
 {
     const QJsonObject route{{"status", "HTTP/1.1 200 OK"}, {"headers", QJsonArray{"Content-Type: text/html"}},
                             {"body", quotePage(30 * 1024)}};
@@ -146,7 +146,7 @@ void requestTimes(_CHTTP& http, testenv::LocalHttpServer& server)
 }
 
 // CPU used while waiting 10 s for a server that never answers.
-void idleWait(_CHTTP& http, testenv::LocalHttpServer& server)
+void idleWait(ICHTTP& http, testenv::LocalHttpServer& server)
 {
     server.script({{"/stall", QJsonObject{{"mode", "stall"}}}});
     http.setHTTPTimeout(10);
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     if (parts.isEmpty()) parts = {"strip", "requests", "wait"};
 
     QString why;
-    auto http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+    auto http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
     if (!http) {
         std::fprintf(stderr, "cannot create Weblane.CHTTP: %s\n", qPrintable(why));
         return 1;

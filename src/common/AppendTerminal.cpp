@@ -3,7 +3,25 @@
 #include <utility>
 
 #include "common/TextBox.h"
-#include "common/frmTerminal.h"
+
+namespace {
+std::function<TextBox&()>& provider()
+{
+    static std::function<TextBox&()> p;
+    return p;
+}
+
+TextBox& terminalBox()
+{
+    static TextBox detached;
+    return provider() ? provider()() : detached;
+}
+} // namespace
+
+void SetTerminalBoxProvider(std::function<TextBox&()> p)
+{
+    provider() = std::move(p);
+}
 
 void TrimTranscriptBefore(TextBox& box)
 {
@@ -66,5 +84,5 @@ void AppendTerminal(TextBox& box, QString& text)
 void AppendTerminal(const QString& text)
 {
     QString t = text;
-    AppendTerminal(LoadTerminal()->box(), t);
+    AppendTerminal(terminalBox(), t);
 }

@@ -4,6 +4,7 @@
 // that has reached 16384 loses its first 4096 before the text goes in; a
 // piece too long for the rest loses whole 4096-character steps at the front).
 #include <QString>
+#include <functional>
 
 class TextBox;
 
@@ -21,5 +22,10 @@ constexpr int kTranscriptLimit = 16384;
 constexpr int kTranscriptCutStep = 4096;
 void TrimTranscriptBefore(TextBox& box);
 qsizetype TranscriptOverflowCut(qsizetype boxLength, qsizetype textLength);
-// The same into the traffic window, which is loaded hidden when needed.
+// The same into the traffic window's box.
 void AppendTerminal(const QString& text);
+
+// Where the traffic window keeps its text: the window side installs a function
+// that loads the window (hidden) and gives its box. Until then, or after an empty
+// function, a box without a window collects the text.
+void SetTerminalBoxProvider(std::function<TextBox&()> provider);

@@ -2,8 +2,7 @@
 
 #include <new>
 
-#include "HTTP/_CHTTP.h"
-#include "common/BusyPointer.h"
+#include "HTTP/ICHTTP.h"
 #include "model/NewsDate.h"
 #include "model/NewsStories.h"
 #include "model/Qserver.h"
@@ -40,11 +39,10 @@ QString NewsServer::FindKey(const QString& Key, qint16 Offset, const QString& Pa
     return Qserver::PickCell(Key, Offset, Page, upperSameLength(Page));
 }
 
-bool NewsServer::GetNews(NewsStories& Store, _CHTTP* http)
+bool NewsServer::GetNews(NewsStories& Store, ICHTTP* http)
 {
     // Any error goes to the caller as it came, marked as this procedure's.
     static const QString kSource = QStringLiteral("NewsServer::GetNews:");
-    BusyPointer busy;
     try {
         if (!http) return false;
         QString address = URL + Qserver::EncodedTicker(Ticker);

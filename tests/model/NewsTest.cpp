@@ -11,13 +11,13 @@
 
 #include "ModelFiles.h"
 #include "common/AppPath.h"
-#include "common/General.h"
+#include "common/Clock.h"
 #include "model/NewsDate.h"
 #include "model/NewsServer.h"
 #include "model/NewsStories.h"
 #include "model/Quotes.h"
 #include "model/RuntimeError.h"
-#include "support/FakeHTTP.h"
+#include "support/FakeHttp.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ private:
 };
 
 // A fixed today and a fresh program folder for each case.
-class NewsState : public modeltest::StartupState {
+class NewsState : public testenv::StartupState {
 protected:
     void SetUp() override
     {
@@ -55,11 +55,9 @@ protected:
         m_savedAppPath = g_sAppPath;
         g_sAppPath = testenv::MakeTempDir();
         setToday(QDate(2026, 12, 16));
-        g_StockQuotes.Clear();
     }
     void TearDown() override
     {
-        g_StockQuotes.Clear();
         SetNowFunction({});
         g_sAppPath = m_savedAppPath;
         StartupState::TearDown();
@@ -231,7 +229,7 @@ TEST_F(NewsState, ErrorsOfTheFetchReachTheCallerAsGetNewsErrors)
          "socket gone"},
     };
     for (const Case& c : cases) {
-        testenv::FakeHTTP http;
+        testenv::RecordingHttp http;
         http.onGetURLData = c.fetch;
         NewsServer def;
         def.SetBuiltInDescription("http://quotes.example/q?s=");

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/NumText.h"
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 #include "model/Global.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
