@@ -1,7 +1,8 @@
 #include "model/RuntimeError.h"
 
-RuntimeError::RuntimeError(int number, QString description)
-    : m_number(number), m_description(description.isEmpty() ? DescriptionOf(number) : std::move(description))
+RuntimeError::RuntimeError(int number, QString description, QString source)
+    : m_number(number), m_description(description.isEmpty() ? DescriptionOf(number) : std::move(description)),
+      m_source(std::move(source))
 {
     m_what = QStringLiteral("Error %1: %2").arg(m_number).arg(m_description).toUtf8();
 }
@@ -11,6 +12,7 @@ QString RuntimeError::DescriptionOf(int number)
     switch (number) {
     case InvalidArgument: return QStringLiteral("Invalid procedure call or argument");
     case Overflow: return QStringLiteral("Overflow");
+    case OutOfMemory: return QStringLiteral("Out of memory");
     case SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
     case TypeMismatch: return QStringLiteral("Type mismatch");
     case FileNotFound: return QStringLiteral("File not found");

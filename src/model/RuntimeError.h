@@ -11,6 +11,7 @@ public:
     enum Number : int {
         InvalidArgument = 5,     // invalid procedure call or argument (absent key)
         Overflow = 6,            // a number too large for its field
+        OutOfMemory = 7,
         SubscriptOutOfRange = 9, // an index outside its table
         TypeMismatch = 13,       // a field that does not convert to its type
         FileNotFound = 53,
@@ -23,10 +24,13 @@ public:
         DuplicateKey = 457,      // a key already present in a collection
     };
 
-    explicit RuntimeError(int number, QString description = QString());
+    explicit RuntimeError(int number, QString description = QString(), QString source = QString());
 
     int number() const { return m_number; }
     const QString& description() const { return m_description; }
+    // The procedure that reported the error ("NewsServer::GetNews:"), empty when none did.
+    const QString& source() const { return m_source; }
+    void setSource(const QString& source) { m_source = source; }
     const char* what() const noexcept override { return m_what.constData(); }
 
     // The standard description of an error number ("Application-defined or
@@ -36,5 +40,6 @@ public:
 private:
     int m_number;
     QString m_description;
+    QString m_source;
     QByteArray m_what;
 };
