@@ -11,6 +11,7 @@
 #include "model/UpdateSettings.h"
 #include "platform/SerialComm.h"
 #include "platform/Wait.h"
+#include "support/ActivityLines.h"
 #include "support/StartupState.h"
 #include "update/COMM.h"
 #include "update/PAGER.h"
@@ -38,18 +39,25 @@ private:
     qint64 m_at = 0;
 };
 
+// The paging settings of the tests: pager 123 at 5551234, one attempt, the
+// line on port 2 (where the fake modem is).
+inline void UseTestPagingLine()
+{
+    g_sPagerID = "123";
+    g_sPagerPhone = "5551234";
+    g_sPagerSettings = "9600,E,7,1";
+    g_iPagerMaxLength = 80;
+    g_iRetries = 0;
+    g_iRetryDelay = 1;
+    g_iCommPort = 2;
+}
+
 class PagingTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
         StartupState::SetUp();
-        g_sPagerID = "123";
-        g_sPagerPhone = "5551234";
-        g_sPagerSettings = "9600,E,7,1";
-        g_iPagerMaxLength = 80;
-        g_iRetries = 0;
-        g_iRetryDelay = 1;
-        g_iCommPort = 2;
+        UseTestPagingLine();
         SetStatusWindow(nullptr);
         HeadlessStatusWindow().Unload();
         HeadlessStatusWindow().ClearHistory();
@@ -64,13 +72,7 @@ protected:
     }
 
     // The activity lines written so far (without their date and time).
-    static QStringList ActivityLines()
-    {
-        QStringList out;
-        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-            out << line.left(line.lastIndexOf("   "));
-        return out;
-    }
+    static QStringList ActivityLines() { return testenv::ActivityLines(); }
     static int Count(const QStringList& list, const QString& what) { return static_cast<int>(list.count(what)); }
 
     SerialComm port;
