@@ -229,7 +229,9 @@ TEST_F(MainWindowStart, OldSettingsFileIsKeptWhenTheImportFails)
     const QByteArray ini = "[Quorvane]\r\nDefaultFile=\r\nShowStatus=0\r\n";
     WriteProgramFile("quorva.ini", ini);
     // The program's settings file cannot be written (a folder stands in its place).
-    ASSERT_TRUE(QDir().mkpath(settings + "/Quorvane.ini"));
+    const QString unwritable = testenv::MakeTempDir();
+    ASSERT_TRUE(QDir().mkpath(unwritable + "/Quorvane.ini"));
+    SetSettingsFolder(unwritable);
 
     frmMain w;
     ASSERT_TRUE(w.Load());

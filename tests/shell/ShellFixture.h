@@ -43,6 +43,12 @@ public:
         SetFileDialogHandler([](const FileDialogRequest&) { return QString(); });
     }
     void answer(const QString& path) { m_answers.append(path); }
+    // Forgets unused answers and what was asked.
+    void clear()
+    {
+        m_answers.clear();
+        m_asked.clear();
+    }
     const QList<FileDialogRequest>& asked() const { return m_asked; }
 
 private:
@@ -60,8 +66,13 @@ protected:
         folder = testenv::MakeTempDir() + "/program folder";
         qputenv("QUORVANE_HOME", folder.toLocal8Bit());
         g_sAppPath.clear();
-        settings = testenv::MakeTempDir();
+        // One settings folder for the test program (the library classes stay
+        // registered there); each case starts with no preferences in it.
+        m_settingsBefore = SettingsFolder();
+        static const QString shared = testenv::MakeTempDir();
+        settings = shared;
         SetSettingsFolder(settings);
+        DeleteSetting(AppTitle(), "Settings");
         RestoreUpdateStartupValues();
         RestoreGlobalStartupValues();
         g_bShowTerminal = false;
@@ -85,6 +96,7 @@ protected:
         g_bShowTerminal = false;
         UnloadTerminal();
         QApplication::processEvents();
+        SetSettingsFolder(m_settingsBefore);
         qputenv("QUORVANE_HOME", m_home);
         g_sAppPath = m_appPath;
     }
@@ -114,6 +126,7 @@ protected:
 private:
     QByteArray m_home;
     QString m_appPath;
+    QString m_settingsBefore;
 };
 
 } // namespace shelltest
