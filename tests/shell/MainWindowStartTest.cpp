@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QUrl>
 
 #include "HTTP/_CHTTP.h"
 #include "ShellFixture.h"
@@ -15,7 +17,9 @@
 #include "platform/SerialComm.h"
 #include "shell/Help.h"
 #include "shell/UserSettings.h"
+#include "shell/frmIntro.h"
 #include "shell/frmMain.h"
+#include "platform/UrlOpener.h"
 
 namespace {
 
@@ -361,6 +365,57 @@ TEST_F(MainWindowStart, WithoutTheHttpLibraryTheProgramSaysWhyAndEnds)
     EXPECT_TRUE(box.prompt.contains(folder + "/libweblane.so")) << qPrintable(box.prompt);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(g_HTTP, nullptr);
+}
+
+TEST_F(MainWindowStart, TheSplashShowsAloneWhileTheProgramStarts)
+{
+    EXPECT_EQ(frmIntro::VersionText(2, 0), "Version 2.0");
+    EXPECT_EQ(frmIntro::VersionText(3, 12), "Version 3.12");
+
+    frmMain w;
+    bool splashShown = false, mainHidden = false;
+    QString version;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<frmIntro*>(top); splash && splash->isVisible()) {
+                splashShown = true;
+                version = splash->lblVersion->text();
+            }
+        mainHidden = !w.isVisible();
+    });
+    ASSERT_TRUE(w.Load());
+    EXPECT_TRUE(splashShown);
+    EXPECT_TRUE(mainHidden);
+    EXPECT_EQ(version, frmIntro::VersionText(QUORVANE_VERSION_MAJOR, QUORVANE_VERSION_MINOR));
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<frmIntro*>(top) && top->isVisible()) << "the splash is gone once the window shows";
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindowStart, HelpOpensInTheBrowserAtItsContentsOrATopic)
+{
+    frmMain w;
+    ASSERT_TRUE(w.Load());
+    QStringList opened;
+    SetUrlOpenHandler([&](const QString& url) {
+        opened << url;
+        return true;
+    });
+    EXPECT_TRUE(ShowHelpContents());
+    EXPECT_TRUE(ShowHelpTopic(kHelpStartupFile));
+    SetUrlOpenHandler(nullptr);
+    const QString file = QUrl::fromLocalFile(folder + "/quorvane.html").toString(QUrl::FullyEncoded);
+    EXPECT_EQ(opened, (QStringList{file + "#contents", file + "#startup-file"}));
+    // Every anchor the program points at is in the shipped file.
+    const QByteArray html = ReadFile(folder + "/quorvane.html");
+    for (const char* anchor : {"id=\"contents\"", "id=\"startup-file\""}) EXPECT_TRUE(html.contains(anchor)) << anchor;
+
+    // A help file that has gone is reported, not opened.
+    QFile::remove(folder + "/quorvane.html");
+    EXPECT_FALSE(ShowHelpContents());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.asked().first().prompt.contains("quorvane.html cannot be found"));
 }
 
 } // namespace
