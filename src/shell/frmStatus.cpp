@@ -6,17 +6,15 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "common/NumText.h"
 #include "common/Twips.h"
+#include "common/WindowPlace.h"
 #include "HTTP/_CHTTP.h"
 #include "model/Global.h"
 #include "model/Update.h"
 #include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
 #include "update/ProgressWindow.h"
 
 namespace {
@@ -62,13 +60,6 @@ StatusFormWindow& formWindow()
     return w;
 }
 
-QRect screenTwips()
-{
-    QScreen* s = QGuiApplication::primaryScreen();
-    const QRect px = s ? s->geometry() : QRect(0, 0, 800, 600);
-    return QRect(0, 0, PixelsToTwips(px.width()), PixelsToTwips(px.height()));
-}
-
 } // namespace
 
 frmStatus::frmStatus()
@@ -107,17 +98,11 @@ frmStatus::~frmStatus() = default;
 
 void frmStatus::Load()
 {
-    const QRect screen = screenTwips();
-    const int w = PixelsToTwips(frameGeometry().width());
-    const int h = PixelsToTwips(frameGeometry().height());
-    const double cornerLeft = screen.width() - w;
-    const double cornerTop = screen.height() - h;
-    double left = num::Val(GetSetting(AppTitle(), "Settings", "StatusLeft", num::NumberToText(cornerLeft)));
-    double top = num::Val(GetSetting(AppTitle(), "Settings", "StatusTop", num::NumberToText(cornerTop)));
-    // Beyond the screen (a smaller screen than last time): back to the corner on that axis.
-    if (left > screen.width()) left = cornerLeft;
-    if (top > screen.height()) top = cornerTop;
-    move(TwipsToPixels(static_cast<int>(left)), TwipsToPixels(static_cast<int>(top)));
+    // First use: the bottom-right corner of the screen.
+    const QSize screen = ScreenTwips();
+    const int cornerLeft = screen.width() - PixelsToTwips(frameGeometry().width());
+    const int cornerTop = screen.height() - PixelsToTwips(frameGeometry().height());
+    RestoreWindowPosition(this, QStringLiteral("Status"), cornerLeft, cornerTop);
     g_bCancelRequested = false;
 }
 
@@ -129,10 +114,7 @@ bool frmStatus::event(QEvent* e)
 
 void frmStatus::closeEvent(QCloseEvent* e)
 {
-    if (!isMinimized()) {
-        SaveSetting(AppTitle(), "Settings", "StatusLeft", num::SingleToText(static_cast<float>(PixelsToTwips(x()))));
-        SaveSetting(AppTitle(), "Settings", "StatusTop", num::SingleToText(static_cast<float>(PixelsToTwips(y()))));
-    }
+    SaveWindowPlace(this, QStringLiteral("Status"), false);
     Q_EMIT unloaded();
     e->accept();
 }

@@ -124,6 +124,7 @@ TEST_F(StatusWindowTest, StoredPlaceBeyondTheScreenGoesBackToTheCorner)
         {screen.width() + 100.0, 600, true, false},
         {600, screen.height() + 100.0, false, true},
         {screen.width() - 10.0, screen.height() - 10.0, false, false},  // partly off the screen: kept
+        {-50000, 600, true, false},  // left of every screen (one since removed)
     };
     for (const auto& c : cases) {
         SaveSetting(AppTitle(), "Settings", "StatusLeft", num::NumberToText(c.left));

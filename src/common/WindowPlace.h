@@ -1,0 +1,58 @@
+#pragma once
+// Windows that remember their place keep it in the per-user section
+// "Settings": left edge, top edge and (for resizable windows) width and
+// height, in twips as decimal text, one key each with the window's prefix
+// ("StatusLeft", "ViewerWidth", ...). They are written when the window closes,
+// unless it is minimised.
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+// The primary screen's size in twips.
+QSize ScreenTwips();
+
+// A window's position and size in twips: the frame's top left corner and the
+// size of its inside.
+int LeftTwips(const QWidget* window);
+int TopTwips(const QWidget* window);
+int WidthTwips(const QWidget* window);
+int HeightTwips(const QWidget* window);
+
+// The stored value of <prefix><what> ("Viewer" + "Left") in twips, or the
+// default when it is absent or not a number.
+int StoredPlace(const QString& prefix, const char* what, int defaultTwips);
+
+// Moves the window to left, top (twips). A window that would then lie outside
+// every screen (a screen since removed, or a smaller one than last time) is
+// put back on the primary screen instead: each edge that falls outside it
+// takes its fallback.
+void MoveOnScreen(QWidget* window, int left, int top, int fallbackLeft, int fallbackTop);
+
+// Reads <prefix>Left and <prefix>Top, falling back to the given defaults, and
+// moves the window there (kept on a screen as above).
+void RestoreWindowPosition(QWidget* window, const QString& prefix, int defaultLeft, int defaultTop);
+
+// Reads <prefix>Left, <prefix>Top, <prefix>Width and <prefix>Height in that
+// order, each with its default, sizes the window and moves it (kept on a
+// screen as above, the default edges being the fallback).
+void RestoreWindowPlace(QWidget* window, const QString& prefix, int defaultLeft, int defaultTop, int defaultWidth,
+                        int defaultHeight);
+
+// Writes <prefix>Left and <prefix>Top, and <prefix>Width and <prefix>Height
+// when withSize; a minimised window writes nothing.
+void SaveWindowPlace(const QWidget* window, const QString& prefix, bool withSize);
+
+// Shows a modeless window in its normal state (not minimised), in front.
+void ShowInFront(QWidget* window);
+
+// The window kept in slot, created and loaded (its Load run) when none is loaded.
+template <class Form>
+Form* LoadOnce(QPointer<Form>& slot)
+{
+    if (!slot) {
+        slot = new Form;
+        slot->Load();
+    }
+    return slot.data();
+}
