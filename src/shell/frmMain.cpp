@@ -22,6 +22,8 @@
 #include "common/NumText.h"
 #include "common/Twips.h"
 #include "common/frmTerminal.h"
+#include "dialogs/frmMail.h"
+#include "dialogs/frmQuotes1.h"
 #include "model/DocumentFields.h"
 #include "model/Global.h"
 #include "model/NewsStories.h"
@@ -491,8 +493,9 @@ void frmMain::Unload()
     // The help opens in the user's browser: there is no help viewer to tell to quit.
     ReleaseObjects();
     Quietly([] { UnloadTerminal(); });
+    // Every other window, shown or loaded hidden (the viewers keep their places as they go).
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && !qobject_cast<QMenu*>(w) && w->isVisible()) Quietly([w] { w->close(); });
+        if (w != this && !qobject_cast<QMenu*>(w)) Quietly([w] { w->close(); });
     Q_EMIT unloaded();
 }
 
@@ -501,6 +504,10 @@ void frmMain::Unload()
 void frmMain::ReleaseObjects()
 {
     Quietly([] { StatusWindow().Unload(); });
+    Quietly([] {
+        if (frmMail* mail = frmMail::Loaded()) mail->close();
+    });
+    Quietly([this] { UnloadRasWindow(); });
     Quietly([] { g_StockQuotes.Clear(); });
     Quietly([] { g_OptionQuotes.Clear(); });
     Quietly([] { g_StockQuoteServers.Clear(); });
@@ -687,7 +694,7 @@ void frmMain::EnableDocumentMenus(bool mailMenus)
 
 void frmMain::LoadQuoteViewer()
 {
-    // The quote viewer is loaded here once the program has one.
+    frmQuotes1::LoadViewer();
 }
 
 void frmMain::UpdateSettings()
@@ -726,6 +733,11 @@ void frmMain::LoadRasNames()
 void frmMain::SetMailClientName()
 {
     // The SMTP client's name (the program's title) is set here.
+}
+
+void frmMain::UnloadRasWindow()
+{
+    // The hidden dial-up window frmRas is unloaded here.
 }
 
 void frmMain::HangUpDialUp()

@@ -139,6 +139,7 @@ private:
     void LoadQuoteServerFiles();
     void LoadRasNames();
     void SetMailClientName();
+    void UnloadRasWindow();
     void HangUpDialUp();
 
     TextBox m_statusBox;

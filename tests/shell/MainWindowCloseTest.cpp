@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include "HTTP/_CHTTP.h"
+#include "dialogs/frmMail.h"
+#include "dialogs/frmQuotes1.h"
 #include "ShellFixture.h"
 #include "model/PortfolioDocument.h"
 #include "shell/frmMain.h"
@@ -137,8 +139,16 @@ TEST_F(MainWindowClose, UnloadGivesUpTheProgramWideObjects)
     ASSERT_NE(g_StoredNews, nullptr);
     ASSERT_NE(g_HTTP, nullptr);
     StatusWindow().Load();
+    window->LoadQuoteViewer();  // as a document of an Internet quote service does
+    ASSERT_NE(frmQuotes1::Loaded(), nullptr);
+    EXPECT_FALSE(frmQuotes1::Loaded()->isVisible());
+    g_iMailCount = 1;
+    ASSERT_NE(frmMail::ShowViewer(), nullptr);
     QFile::remove(folder + "/news.dat");
     EXPECT_TRUE(window->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmQuotes1::Loaded(), nullptr);
+    EXPECT_EQ(frmMail::Loaded(), nullptr);
     EXPECT_EQ(g_HTTP, nullptr);
     EXPECT_EQ(g_StoredNews, nullptr);
     EXPECT_EQ(g_LogFile, nullptr);
