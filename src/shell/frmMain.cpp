@@ -91,25 +91,25 @@ void Quietly(F&& step)
     }
 }
 
-FileDialogRequest OpenRequest()
+FileDialogRequest DocumentRequest(FileDialogRequest::Kind kind, const QString& title)
 {
     FileDialogRequest r;
-    r.kind = FileDialogRequest::Open;
-    r.title = QStringLiteral("Open File");
+    r.kind = kind;
+    r.title = title;
     r.filter = kDocumentFilter;
     r.defaultSuffix = kDocumentSuffix;
     return r;
 }
 
+FileDialogRequest OpenRequest()
+{
+    return DocumentRequest(FileDialogRequest::Open, QStringLiteral("Open File"));
+}
+
 // Save As, and the close question's Save As for an untitled document.
 FileDialogRequest SaveAsRequest()
 {
-    FileDialogRequest r;
-    r.kind = FileDialogRequest::Save;
-    r.title = QStringLiteral("Save File As");
-    r.filter = kDocumentFilter;
-    r.defaultSuffix = kDocumentSuffix;
-    return r;
+    return DocumentRequest(FileDialogRequest::Save, QStringLiteral("Save File As"));
 }
 
 // Save of an untitled document.

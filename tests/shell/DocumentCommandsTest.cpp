@@ -9,25 +9,10 @@
 
 namespace {
 
-using shelltest::FreshStart;
-
-class DocumentCommands : public FreshStart {
+// Starts without a document; each case opens what it needs.
+class DocumentCommands : public shelltest::RunningProgram {
 protected:
-    void SetUp() override
-    {
-        FreshStart::SetUp();
-        InitAppPath();
-        // Start without a document; each case opens what it needs.
-        SaveSetting(AppTitle(), "Settings", "DefaultFile", "");
-        window = std::make_unique<frmMain>();
-        ASSERT_TRUE(window->Load());
-        boxes.clear();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        FreshStart::TearDown();
-    }
+    DocumentCommands() { withStartupDocument = false; }
 
     // A document on disk with one portfolio entry.
     QString MakeDocument(const QString& name, const char* ticker, bool scheduleOn = false)
@@ -51,8 +36,6 @@ protected:
         window->mnuOpen_Click();
     }
     QString Caption() const { return window->windowTitle(); }
-
-    std::unique_ptr<frmMain> window;
 };
 
 TEST_F(DocumentCommands, OpenLoadsTheChosenDocumentAndShowsItsSwitches)

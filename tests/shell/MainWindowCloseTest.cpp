@@ -17,24 +17,8 @@
 
 namespace {
 
-using shelltest::FreshStart;
-
-class MainWindowClose : public FreshStart {
+class MainWindowClose : public shelltest::RunningProgram {
 protected:
-    void SetUp() override
-    {
-        FreshStart::SetUp();
-        InitAppPath();
-        document = folder + "/DEFAULT.PGR";
-        window = std::make_unique<frmMain>();
-        ASSERT_TRUE(window->Load());
-        boxes.clear();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        FreshStart::TearDown();
-    }
     // The open document with a change not yet saved.
     void ChangeDocument()
     {
@@ -43,8 +27,7 @@ protected:
         g_bDocumentModified = -1;
     }
 
-    QString document;
-    std::unique_ptr<frmMain> window;
+    QString Document() const { return folder + "/DEFAULT.PGR"; }
 };
 
 TEST_F(MainWindowClose, UnsavedChangesAreAskedAbout)
@@ -70,7 +53,7 @@ TEST_F(MainWindowClose, UnsavedChangesAreAskedAbout)
         window = std::make_unique<frmMain>();
         ASSERT_TRUE(window->Load());
         QSignalSpy unloaded(window.get(), &frmMain::unloaded);
-        const QByteArray before = ReadFile(document);
+        const QByteArray before = ReadFile(Document());
         if (c.untitled) window->mnuNew_Click();
         if (c.answer) ChangeDocument();
         boxes.clear();
@@ -95,7 +78,7 @@ TEST_F(MainWindowClose, UnsavedChangesAreAskedAbout)
         }
         const QString written = QString::fromLatin1(c.written);
         if (written.isEmpty()) {
-            EXPECT_EQ(ReadFile(document), before);
+            EXPECT_EQ(ReadFile(Document()), before);
         } else {
             EXPECT_TRUE(ReadFile(folder + written).contains("\"CHANGED\""));
             if (written != "/DEFAULT.PGR") {
@@ -110,7 +93,8 @@ TEST_F(MainWindowClose, UnsavedChangesAreAskedAbout)
             EXPECT_EQ(g_bDocumentModified, -1);
         }
         QFile::remove(folder + "/chosen.pgr");
-        QFile::copy(ShippedDataDir() + "/DEFAULT.PGR", document);
+        QFile::remove(Document());
+        QFile::copy(ShippedDataDir() + "/DEFAULT.PGR", Document());
     }
 }
 
@@ -128,10 +112,10 @@ TEST_F(MainWindowClose, ASaveThatFailsKeepsTheProgramRunningWithTheChanges)
     EXPECT_TRUE(g_bCancelRequested);
 
     // Saved elsewhere, it closes.
-    g_sDocumentPath = document;
+    g_sDocumentPath = Document();
     boxes.answer(vbYes);
     EXPECT_TRUE(window->close());
-    EXPECT_TRUE(ReadFile(document).contains("\"CHANGED\""));
+    EXPECT_TRUE(ReadFile(Document()).contains("\"CHANGED\""));
 }
 
 TEST_F(MainWindowClose, UnloadGivesUpTheProgramWideObjects)

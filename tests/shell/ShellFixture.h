@@ -10,6 +10,7 @@
 #include <QList>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "common/AppPath.h"
 #include "common/General.h"
@@ -22,6 +23,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
 #include "shell/Schedule.h"
+#include "shell/frmMain.h"
 #include "support/TestEnv.h"
 #include "update/MinuteTimer.h"
 #include "update/UpdateCycle.h"
@@ -127,6 +129,29 @@ private:
     QByteArray m_home;
     QString m_appPath;
     QString m_settingsBefore;
+};
+
+// The program started in a fresh program folder, with the shipped DEFAULT.PGR
+// as its startup document (or none when withStartupDocument is false).
+class RunningProgram : public FreshStart {
+protected:
+    void SetUp() override
+    {
+        FreshStart::SetUp();
+        InitAppPath();
+        if (!withStartupDocument) SaveSetting(AppTitle(), "Settings", "DefaultFile", "");
+        window = std::make_unique<frmMain>();
+        ASSERT_TRUE(window->Load());
+        boxes.clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        FreshStart::TearDown();
+    }
+
+    bool withStartupDocument = true;
+    std::unique_ptr<frmMain> window;
 };
 
 } // namespace shelltest
