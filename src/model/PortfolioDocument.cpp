@@ -343,8 +343,7 @@ bool ApplyDialUpCheck()
     if (g_iConnectionType != 0 || DialUpAvailable()) return false;
     MsgBox(QStringLiteral("CIRAS.OCX is missing or not registered.  Microsoft RAS or dial-up networking") +
            QStringLiteral(" must be installed on PC to initiate a dial-up connection."));
-    g_iConnectionType = 1;
-    g_bDocumentModified = -1;
+    SwitchToDirectConnection();
     return true;
 }
 

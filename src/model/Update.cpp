@@ -1,6 +1,8 @@
 #include "model/Update.h"
 
+#include "common/General.h"
 #include "model/DocumentFields.h"
+#include "model/Global.h"
 
 _CHTTP* g_HTTP = nullptr;
 
@@ -46,6 +48,17 @@ QString g_sPOPServer;
 qint16 g_iPOPPort = 0;
 QString g_sPOPUserName;
 QString g_sPOPPassword;
+
+const char* const kSwitchedToDirectText =
+    "Dial-up networking is not available on this PC: switched to the direct connection (saving the document "
+    "keeps it).";
+
+void SwitchToDirectConnection()
+{
+    g_iConnectionType = 1;
+    g_bDocumentModified = -1;
+    AddStatusLine(QString::fromLatin1(kSwitchedToDirectText));
+}
 
 void RestoreUpdateStartupValues()
 {

@@ -70,6 +70,13 @@ extern qint16 g_iPOPPort;
 extern QString g_sPOPUserName;
 extern QString g_sPOPPassword;        // scrambled in the file
 
+// Dial-up networking is missing on this PC: the connection becomes direct from
+// now on (g_iConnectionType 1, and the document is marked changed so that the
+// next save keeps it), and an activity line tells the user.
+void SwitchToDirectConnection();
+// That activity line.
+extern const char* const kSwitchedToDirectText;
+
 // Puts every value of this module back to what the program starts with before
 // any document or server file is read: an empty quote-service table and empty
 // definition collections, every setting empty, 0 or false.

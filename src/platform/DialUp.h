@@ -5,9 +5,9 @@
 #include <optional>
 #include "platform/PlatformExport.h"
 
-// True when NetworkManager answers on the system bus (false without a system
-// bus). Asks the bus on every call unless a test answer is set.
+// True when the dial-up service answers (NetworkManager on the system bus, or
+// the service a test installed). Asks on every call unless a test answer is set.
 QV_PLATFORM_API bool DialUpAvailable();
 
-// Tests fix the answer; std::nullopt asks the system bus again.
+// Tests fix the answer; std::nullopt asks the dial-up service again.
 QV_PLATFORM_API void SetDialUpAvailableOverride(std::optional<bool> available);

@@ -16,6 +16,7 @@
 #include "ModelFiles.h"
 #include "common/Ansi.h"
 #include "common/General.h"
+#include "common/TextBox.h"
 #include "model/DocumentFields.h"
 #include "model/DocumentView.h"
 #include "model/Global.h"
@@ -687,10 +688,13 @@ TEST_F(PortfolioDocument, DialUpMissingMeansADirectConnectionToBeSaved)
         ASSERT_TRUE(Save(path));
         SetDialUpAvailableOverride(c.available);
         m_boxes.clear();
+        StatusBox().setText(QString());
         EXPECT_EQ(Load(path), DocumentLoad::Current);
         EXPECT_EQ(g_iConnectionType, c.after);
         EXPECT_EQ(m_boxes.prompts(), c.message ? QStringList{kDialUpMessage} : QStringList());
         EXPECT_EQ(g_bDocumentModified, c.message ? -1 : 0);
+        // The switch is also in the activity box and the log.
+        EXPECT_EQ(StatusBox().text().contains(kSwitchedToDirectText), c.message);
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace testenv {
 
-PeerProcess::PeerProcess(const QString& script, const QStringList& args, int timeoutMs)
+PeerProcess::PeerProcess(const QString& script, const QStringList& args, int timeoutMs, const QString& readyKey)
     : m_proc(std::make_unique<QProcess>())
 {
     m_proc->setProgram(QStringLiteral("/usr/bin/python3"));
@@ -33,9 +33,10 @@ PeerProcess::PeerProcess(const QString& script, const QStringList& args, int tim
             m_values.insert(key, value);
             if (key == QLatin1String("FAILED")) return;
         }
-        // The PORT line comes after any other announcement.
-        if (m_values.contains(QStringLiteral("PORT"))) {
+        // The ready line comes after any other announcement.
+        if (m_values.contains(readyKey)) {
             m_port = static_cast<quint16>(m_values.value(QStringLiteral("PORT")).toUInt());
+            m_ready = readyKey != QLatin1String("PORT") || m_port > 0;
             return;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A local peer for the tests: a script of tests/peers started as a child
 // process that announces itself with "KEY value" lines on standard output
-// (at least "PORT <n>") and stops when its standard input closes.
+// (at least "PORT <n>", or the ready key it was started with) and stops when
+// its standard input closes.
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,11 +18,12 @@ namespace testenv {
 class PeerProcess {
 public:
     // Runs "/usr/bin/python3 <tests/peers/script> args..." and waits (at most
-    // timeoutMs) for its PORT line.
-    PeerProcess(const QString& script, const QStringList& args = {}, int timeoutMs = 10000);
+    // timeoutMs) for its PORT line (or its readyKey line: peers without a port).
+    PeerProcess(const QString& script, const QStringList& args = {}, int timeoutMs = 10000,
+                const QString& readyKey = QStringLiteral("PORT"));
     ~PeerProcess(); // closes its input, then ends it if it lingers
 
-    bool ok() const { return m_port > 0; }
+    bool ok() const { return m_ready; }
     quint16 port() const { return m_port; }
     // A value the peer announced ("LOG" -> a file name).
     QString value(const QString& key) const { return m_values.value(key); }
@@ -34,6 +36,7 @@ public:
 private:
     std::unique_ptr<QProcess> m_proc;
     quint16 m_port = 0;
+    bool m_ready = false;
     QMap<QString, QString> m_values;
 };
 

@@ -1,5 +1,7 @@
 #include "support/TestEnv.h"
 
+#include "support/FakeDialUp.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -48,6 +50,10 @@ void InstallGlobalEnvironment()
     });
     SetSettingsFolder(MakeTempDir());
     qputenv("QUORVANE_HOME", MakeTempDir().toLocal8Bit());
+    // No test reaches the host's NetworkManager: until a test installs its own
+    // scripted service, the dial-up service is missing, as on a PC without it.
+    static FakeDialUp noDialUp;
+    noDialUp.SetAvailable(false);
 }
 
 ScriptedBoxes::ScriptedBoxes()

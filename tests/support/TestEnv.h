@@ -9,8 +9,9 @@
 
 namespace testenv {
 
-// Installs the answerer and points the settings store and QUORVANE_HOME at
-// temporary folders for the whole test program.
+// Installs the answerer, points the settings store and QUORVANE_HOME at
+// temporary folders for the whole test program, and installs a dial-up
+// service that is missing (tests install a FakeDialUp of their own to dial).
 void InstallGlobalEnvironment();
 
 // Records every message box and answers from a queue (else the box's default).
