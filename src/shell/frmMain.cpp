@@ -43,6 +43,8 @@
 #include "update/CommRun.h"
 #include "update/MinuteTimer.h"
 #include "update/ProgressWindow.h"
+#include "update/RAS.h"
+#include "update/frmRas.h"
 
 namespace {
 
@@ -727,7 +729,8 @@ void frmMain::LoadQuoteServerFiles()
 
 void frmMain::LoadRasNames()
 {
-    // The dial-up state and error names are loaded here.
+    LoadRasStateNames();
+    LoadRasErrorNames();
 }
 
 void frmMain::SetMailClientName()
@@ -737,10 +740,11 @@ void frmMain::SetMailClientName()
 
 void frmMain::UnloadRasWindow()
 {
-    // The hidden dial-up window frmRas is unloaded here.
+    UnloadRas();
 }
 
+// Only a connection the program dialled is hung up.
 void frmMain::HangUpDialUp()
 {
-    // The dial-up connection is hung up here.
+    if (RasLoaded()) LoadRas()->CIRAS1.HangUp();
 }

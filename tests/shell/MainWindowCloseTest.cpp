@@ -11,7 +11,9 @@
 #include "ShellFixture.h"
 #include "model/PortfolioDocument.h"
 #include "shell/frmMain.h"
+#include "support/FakeDialUp.h"
 #include "support/FakeModem.h"
+#include "update/RAS.h"
 #include "update/CommRun.h"
 #include "update/ProgressWindow.h"
 
@@ -123,6 +125,7 @@ TEST_F(MainWindowClose, UnloadGivesUpTheProgramWideObjects)
     ASSERT_NE(g_StoredNews, nullptr);
     ASSERT_NE(g_HTTP, nullptr);
     StatusWindow().Load();
+    LoadRas();
     window->LoadQuoteViewer();  // as a document of an Internet quote service does
     ASSERT_NE(frmQuotes1::Loaded(), nullptr);
     EXPECT_FALSE(frmQuotes1::Loaded()->isVisible());
@@ -137,6 +140,7 @@ TEST_F(MainWindowClose, UnloadGivesUpTheProgramWideObjects)
     EXPECT_EQ(g_StoredNews, nullptr);
     EXPECT_EQ(g_LogFile, nullptr);
     EXPECT_FALSE(StatusWindow().IsLoaded());
+    EXPECT_FALSE(RasLoaded());
     EXPECT_TRUE(QFileInfo::exists(folder + "/news.dat"));  // written as the store goes
     EXPECT_FALSE(window->tmrMinute.isActive());
 }
@@ -145,6 +149,12 @@ TEST_F(MainWindowClose, ClosingDuringAnUpdateCancelsItHangsUpAndThenCloses)
 {
     testenv::FakeModem modem;
     ASSERT_TRUE(modem.started());
+    testenv::FakeDialUp dialup;
+    dialup.AddEntry("ISP", "alice", "secret");
+    dialup.Script({testenv::FakeDialUp::Connect});
+    g_iConnectionType = 0;
+    g_sRASEntry = "ISP";
+    g_iRASTimeout = 60;
     QSignalSpy unloaded(window.get(), &frmMain::unloaded);
     bool cancelSeen = false;
     bool stillOpenWhileRunning = false;
@@ -152,6 +162,7 @@ TEST_F(MainWindowClose, ClosingDuringAnUpdateCancelsItHangsUpAndThenCloses)
     {
         // The update holds the line and the modem while it waits.
         CommRun run("Update");
+        ASSERT_TRUE(RASDial(LoadRas()->CIRAS1));
         window->Comm1.setCommPort(2);
         window->Comm1.setPortOpen(true);
         QTimer::singleShot(0, window.get(), [&] { window->close(); });
@@ -168,6 +179,7 @@ TEST_F(MainWindowClose, ClosingDuringAnUpdateCancelsItHangsUpAndThenCloses)
     EXPECT_EQ(unloaded.count(), 1);
     EXPECT_FALSE(window->Comm1.portOpen());
     EXPECT_TRUE(modem.transcript().contains("ATH0")) << modem.transcript().constData();
+    EXPECT_EQ(dialup.Calls().last(), "deactivate ISP");
     EXPECT_TRUE(window->txtStatus->toPlainText().contains("Closing: Update is being cancelled..."));
 }
 

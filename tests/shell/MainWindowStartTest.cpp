@@ -16,6 +16,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/SerialComm.h"
 #include "shell/Help.h"
+#include "update/RAS.h"
 #include "shell/UserSettings.h"
 #include "shell/frmIntro.h"
 #include "shell/frmMain.h"
@@ -95,6 +96,8 @@ TEST_F(MainWindowStart, FirstStartOpensTheShippedDocumentWithTheDefaults)
         EXPECT_EQ(w.tmrMinute.interval(), 60000);
         EXPECT_EQ(w.DialogFolder(), folder);
         EXPECT_NE(g_StoredNews, nullptr);
+        EXPECT_FALSE(g_sRasStateNames[0].isEmpty());
+        EXPECT_FALSE(g_sRasErrorNames[676].isEmpty());
     }
     EXPECT_EQ(g_HTTP, nullptr);
     {

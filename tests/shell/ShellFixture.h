@@ -26,6 +26,7 @@
 #include "shell/frmMain.h"
 #include "support/TestEnv.h"
 #include "update/MinuteTimer.h"
+#include "update/RAS.h"
 #include "update/UpdateCycle.h"
 
 namespace shelltest {
@@ -95,6 +96,7 @@ protected:
         g_StoredNews.reset();
         RestoreUpdateStartupValues();
         RestoreGlobalStartupValues();
+        RestoreRasStartupValues();
         g_bShowTerminal = false;
         UnloadTerminal();
         QApplication::processEvents();
