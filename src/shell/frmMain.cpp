@@ -248,14 +248,15 @@ void frmMain::BuildControls()
     buttons->setContentsMargins(0, 0, 0, 0);
     rows->addWidget(picWWWButtons);
 
-    auto* panels = new QHBoxLayout;
-    panels->setObjectName("panelRow");
+    m_panelRow = new QHBoxLayout;
+    m_panelRow->setObjectName("panelRow");
     fraMarkets = new QGroupBox("Markets", central);
     fraMarkets->setObjectName("fraMarkets");
-    panels->addWidget(fraMarkets, 1);
-    rows->addLayout(panels);
+    m_panelRow->addWidget(fraMarkets, 1);
+    rows->addLayout(m_panelRow);
 
-    auto* switches = new QHBoxLayout;
+    m_switchRow = new QHBoxLayout;
+    auto* switches = m_switchRow;
     switches->setObjectName("switchRow");
     chkScheduleEnable = new QCheckBox("Run Schedule", central);
     chkScheduleEnable->setObjectName("chkScheduleEnable");

@@ -142,6 +142,12 @@ private:
     void UnloadRasWindow();
     void HangUpDialUp();
 
+    // The rows of the window that later controls join: the panels ("Current
+    // Settings" before the Markets frame) and the switches with the indicators
+    // between them and the clock.
+    QHBoxLayout* m_panelRow = nullptr;
+    QHBoxLayout* m_switchRow = nullptr;
+
     TextBox m_statusBox;
     std::unique_ptr<CLogFile> m_logFile;
     com::ComPtr<_CHTTP> m_http;
