@@ -44,6 +44,8 @@
 #include "update/MinuteTimer.h"
 #include "update/ProgressWindow.h"
 #include "update/RAS.h"
+#include "update/ServerFileUpdate.h"
+#include "update/VersionCheck.h"
 #include "update/frmRas.h"
 
 namespace {
@@ -383,7 +385,7 @@ bool frmMain::Load(const QStringList& commandLine)
     if (!commandLine.isEmpty() && !commandLine.first().isEmpty()) loadDocument(commandLine.first());
 
     const qint16 modified = g_bDocumentModified;
-    Step([this] { LoadQuoteServerFiles(); });
+    Step([] { LoadQuoteServers(); });
     mnuDiagnostics->setChecked(g_bShowTerminal);
     Step([this] { Comm1.setHandshaking(g_iFlowControl); });
     Step([] {
@@ -396,7 +398,8 @@ bool frmMain::Load(const QStringList& commandLine)
     Step([this] { UpdateSettings(); });
     // What the steps since the load changed does not count as a change of the document.
     g_bDocumentModified = modified;
-    Step([this] { InitOrvanta(); });
+    // A checker that cannot be made says why; the program runs on without version checks.
+    Step([] { InitOrvanta(); });
 
     show();
     if (!isMinimized()) SetMainWindowSize();
@@ -525,7 +528,7 @@ void frmMain::ReleaseObjects()
         if (m_madeNews) g_StoredNews.reset();
         m_madeNews = false;
     });
-    Quietly([this] { ReleaseOrvanta(); });
+    Quietly([] { ReleaseOrvanta(); });
     Quietly([this] {
         if (g_HTTP == m_http.get()) g_HTTP = nullptr;
         m_http.reset();
@@ -711,22 +714,6 @@ void frmMain::UpdateEmailDisplay()
 }
 
 // ------------------------------------------------------------------ hook points
-
-void frmMain::InitOrvanta()
-{
-    // The version checker g_Orvanta is created and configured here.
-}
-
-void frmMain::ReleaseOrvanta()
-{
-    // The version checker is released here.
-}
-
-void frmMain::LoadQuoteServerFiles()
-{
-    // server.dat and servers.dat are read into the quote-service table and
-    // the quote page definitions here.
-}
 
 void frmMain::LoadRasNames()
 {

@@ -134,9 +134,6 @@ private:
     void mnuDiagnostics_Click();
 
     // The hook points of the start-up and shut-down that other parts fill in.
-    void InitOrvanta();
-    void ReleaseOrvanta();
-    void LoadQuoteServerFiles();
     void LoadRasNames();
     void SetMailClientName();
     void UnloadRasWindow();

@@ -137,6 +137,7 @@ TEST_F(MainWindowClose, UnloadGivesUpTheProgramWideObjects)
     EXPECT_EQ(frmQuotes1::Loaded(), nullptr);
     EXPECT_EQ(frmMail::Loaded(), nullptr);
     EXPECT_EQ(g_HTTP, nullptr);
+    EXPECT_EQ(g_Orvanta, nullptr);
     EXPECT_EQ(g_StoredNews, nullptr);
     EXPECT_EQ(g_LogFile, nullptr);
     EXPECT_FALSE(StatusWindow().IsLoaded());

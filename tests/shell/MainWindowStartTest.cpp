@@ -96,10 +96,13 @@ TEST_F(MainWindowStart, FirstStartOpensTheShippedDocumentWithTheDefaults)
         EXPECT_EQ(w.tmrMinute.interval(), 60000);
         EXPECT_EQ(w.DialogFolder(), folder);
         EXPECT_NE(g_StoredNews, nullptr);
+        EXPECT_NE(g_Orvanta, nullptr);  // the version checker
+        EXPECT_GT(g_iQuoteServiceCount, 2);  // the quote-server files
         EXPECT_FALSE(g_sRasStateNames[0].isEmpty());
         EXPECT_FALSE(g_sRasErrorNames[676].isEmpty());
     }
     EXPECT_EQ(g_HTTP, nullptr);
+    EXPECT_EQ(g_Orvanta, nullptr);
     {
         // The next start keeps the last run's log as activity.old.
         frmMain second;
