@@ -42,6 +42,9 @@
 #include "update/COMM.h"
 #include "update/CommRun.h"
 #include "update/MinuteTimer.h"
+#include "platform/SmtpControl.h"
+#include "update/MailControls.h"
+#include "update/POP.h"
 #include "update/ProgressWindow.h"
 #include "update/RAS.h"
 #include "update/ServerFileUpdate.h"
@@ -141,6 +144,8 @@ frmMain::frmMain()
     // Communication steps go to the progress window.
     InstallStatusWindow();
     SetDocumentView(this);
+    // The mail check redraws the mail indicator through this.
+    SetEmailDisplayHandler([this] { UpdateEmailDisplay(); });
 
     // The minute timer runs from the window's creation unless someone holds it.
     tmrMinute.setInterval(kMinuteMs);
@@ -175,6 +180,7 @@ frmMain::~frmMain()
     m_closeWait.stop();
     tmrMinute.stop();
     SetMinuteTimerControl(nullptr);
+    SetEmailDisplayHandler(nullptr);
     if (GetDocumentView() == this) SetDocumentView(nullptr);
     // A window that never unloaded (it did not start, or is simply destroyed)
     // still gives up what it made.
@@ -723,7 +729,7 @@ void frmMain::LoadRasNames()
 
 void frmMain::SetMailClientName()
 {
-    // The SMTP client's name (the program's title) is set here.
+    CISMTP1().ClientName = AppTitle();
 }
 
 void frmMain::UnloadRasWindow()

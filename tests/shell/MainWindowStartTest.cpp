@@ -16,6 +16,8 @@
 #include "platform/ClassRegistry.h"
 #include "platform/SerialComm.h"
 #include "shell/Help.h"
+#include "platform/SmtpControl.h"
+#include "update/MailControls.h"
 #include "update/RAS.h"
 #include "shell/UserSettings.h"
 #include "shell/frmIntro.h"
@@ -97,6 +99,7 @@ TEST_F(MainWindowStart, FirstStartOpensTheShippedDocumentWithTheDefaults)
         EXPECT_EQ(w.DialogFolder(), folder);
         EXPECT_NE(g_StoredNews, nullptr);
         EXPECT_NE(g_Orvanta, nullptr);  // the version checker
+        EXPECT_EQ(CISMTP1().ClientName, "Quorvane");
         EXPECT_GT(g_iQuoteServiceCount, 2);  // the quote-server files
         EXPECT_FALSE(g_sRasStateNames[0].isEmpty());
         EXPECT_FALSE(g_sRasErrorNames[676].isEmpty());
