@@ -51,13 +51,13 @@ QSet<QString> g_MailAnnounced;
 
 bool g_bCancelRequested = false;
 bool g_bSocketError = false;
+qint16 g_bCloseUpdate = 0;
 bool g_bGetMail = false;
 bool g_bShowStatus = false;
 bool g_vntCheckMail = false;
 bool g_bSystemTray = false;
 qint32 g_lMailSize = 20;
 bool g_bCheckUpdates = false;
-qint16 g_bCloseUpdate = 0;
 
 bool g_bPageEmailHeaders = false;
 bool g_bGetNews = false;

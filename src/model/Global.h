@@ -86,18 +86,14 @@ extern QSet<QString> g_MailAnnounced;
 // ---- run-time switches
 extern bool g_bCancelRequested;           // the progress window's Cancel was pressed
 extern bool g_bSocketError;               // a mail or TCP control reported a socket error
+extern qint16 g_bCloseUpdate;             // flag: the day's market-close update is due or done
 // Per-user preferences, read from the settings store at start-up (not restored below).
 extern bool g_bGetMail;                   // download mail
 extern bool g_bShowStatus;                // show the progress window during communication
 extern bool g_vntCheckMail;               // check the mailbox during the update cycle
 extern bool g_bSystemTray;                // minimising puts the program in the tray
 extern qint32 g_lMailSize;                // mail larger than this many kilobytes is not downloaded
-extern bool g_bCheckUpdates;              // ask the version service during the update cycle
-
-// ---- schedule state shared with the quote run
-// Raised when the day's market-close update falls due; kept until the day
-// changes. The quote run then also quotes the entries marked for the close only.
-extern qint16 g_bCloseUpdate;
+extern bool g_bCheckUpdates;              // ask for newer versions and server files during the update cycle
 
 // ---- modem table and line settings
 extern std::array<ModemProfile, kModemRows> g_Modems;

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -35,6 +34,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
 #include "shell/Help.h"
+#include "shell/MarketsFrame.h"
 #include "shell/Schedule.h"
 #include "shell/UserSettings.h"
 #include "shell/frmIntro.h"
@@ -42,6 +42,7 @@
 #include "update/COMM.h"
 #include "update/CommRun.h"
 #include "update/MinuteTimer.h"
+#include "update/ModemPort.h"
 #include "platform/SmtpControl.h"
 #include "update/MailControls.h"
 #include "update/POP.h"
@@ -141,8 +142,9 @@ frmMain::frmMain()
 
     m_statusBox.attach(txtStatus);
     SetStatusBox(&m_statusBox);
-    // Communication steps go to the progress window.
+    // Communication steps go to the progress window; the update pages through Comm1.
     InstallStatusWindow();
+    SetModemPort(&Comm1);
     SetDocumentView(this);
     // The mail check redraws the mail indicator through this.
     SetEmailDisplayHandler([this] { UpdateEmailDisplay(); });
@@ -188,6 +190,7 @@ frmMain::~frmMain()
     if (m_splash) delete m_splash.data();
     SetStatusBox(nullptr);
     UninstallStatusWindow();
+    if (&ModemPort() == &Comm1) SetModemPort(nullptr);
 }
 
 // The one place the window's menus are made. The menu bar holds File, Edit,
@@ -258,8 +261,9 @@ void frmMain::BuildControls()
 
     m_panelRow = new QHBoxLayout;
     m_panelRow->setObjectName("panelRow");
-    fraMarkets = new QGroupBox("Markets", central);
-    fraMarkets->setObjectName("fraMarkets");
+    // The update writes the index values into this frame.
+    fraMarkets = new MarketsFrame(central);
+    fraMarkets->Install();
     m_panelRow->addWidget(fraMarkets, 1);
     rows->addLayout(m_panelRow);
 

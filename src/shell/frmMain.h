@@ -18,7 +18,6 @@
 
 class QAction;
 class QCheckBox;
-class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -26,6 +25,7 @@ class QPlainTextEdit;
 class CLogFile;
 class _CHTTP;
 class frmIntro;
+class MarketsFrame;
 
 class frmMain : public QMainWindow, public DocumentView {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     QCheckBox* chkScheduleEnable = nullptr; // "Run Schedule"
     QCheckBox* chkPageEnable = nullptr;     // "Activate Paging"
     QWidget* picWWWButtons = nullptr;       // the bar of web-page buttons
-    QGroupBox* fraMarkets = nullptr;        // "Markets": the three index values and changes
+    MarketsFrame* fraMarkets = nullptr;     // "Markets": the index labels lblDow ... lblSP500Chg
     QTimer tmrMinute;                       // one minute; runs unless someone holds it
     // The serial port the modem paging drivers use.
     SerialComm Comm1;
