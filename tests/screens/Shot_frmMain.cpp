@@ -7,6 +7,7 @@
 #include "platform/Wait.h"
 #include "screens/Shots.h"
 #include "shell/frmMain.h"
+#include "update/MarketsDisplay.h"
 
 static ShotRegistrar shot("frmMain", [] {
     SetDialUpAvailableOverride(true);
@@ -31,6 +32,14 @@ static ShotRegistrar shot("frmMain", [] {
         now = now.addSecs(17);
         AddStatusLine(line);
     }
+    Markets().SetCaption("Markets at 09:31");
+    const struct {
+        MarketsDisplay::Label label;
+        const char* text;
+    } indices[] = {{MarketsDisplay::Dow, "10512.33"},  {MarketsDisplay::DowChg, "+12.34"},
+                   {MarketsDisplay::NASDAQ, "2301.77"}, {MarketsDisplay::NASDAQChg, "-0.46"},
+                   {MarketsDisplay::SP500, "1190.05"},  {MarketsDisplay::SP500Chg, "+3.10"}};
+    for (const auto& i : indices) Markets().SetLabel(i.label, i.text);
     w->tmrMinute_Timer();
     SetNowFunction(nullptr);
     return w;
