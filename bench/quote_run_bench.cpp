@@ -14,13 +14,15 @@
 #include <curl/curl.h>
 #include <sys/resource.h>
 
-#include "HTTP/_CHTTP.h"
-#include "common/General.h"
+#include "HTTP/ICHTTP.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/Qserver.h"
 #include "model/Quotes.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
+#include "support/LocalHttpServer.h"
 #include "support/PeerProcess.h"
 #include "support/TestEnv.h"
 #include "update/QuoteRun.h"
@@ -114,7 +116,7 @@ int main(int argc, char** argv)
     testenv::InstallGlobalEnvironment();
 
     QString why;
-    auto http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+    auto http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
     if (!http) {
         std::fprintf(stderr, "cannot create Weblane.CHTTP: %s\n", qPrintable(why));
         return 1;

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "common/AppPath.h"
+#include "common/ui/WindowServices.h"
 #include "platform/MessageBox.h"
 #include "shell/frmMain.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
     QApplication::setOrganizationName(AppTitle());
+    InstallWindowServices();
     // The program ends when its main window unloads, not when the last window
     // closes (the splash closes before the main window shows).
     QApplication::setQuitOnLastWindowClosed(false);

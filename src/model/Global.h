@@ -87,7 +87,7 @@ extern QSet<QString> g_MailAnnounced;
 extern bool g_bCancelRequested;           // the progress window's Cancel was pressed
 extern bool g_bSocketError;               // a mail or TCP control reported a socket error
 extern qint16 g_bCloseUpdate;             // flag: the day's market-close update is due or done
-// Per-user preferences, read from the settings store at start-up (not restored below).
+// Per-user preferences, read from the settings store at start-up (false until then).
 extern bool g_bGetMail;                   // download mail
 extern bool g_bShowStatus;                // show the progress window during communication
 extern bool g_vntCheckMail;               // check the mailbox during the update cycle

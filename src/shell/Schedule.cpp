@@ -2,9 +2,10 @@
 
 #include <QRegularExpression>
 
-#include "common/General.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "update/CommRun.h"
 #include "update/MinuteTimer.h"
 #include "update/UpdateCycle.h"

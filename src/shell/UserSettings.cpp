@@ -4,7 +4,7 @@
 
 #include "common/AppPath.h"
 #include "common/Ansi.h"
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/NumText.h"
 #include "model/Global.h"
 #include "platform/MessageBox.h"

@@ -7,7 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "common/Twips.h"
+#include "common/VersionText.h"
+#include "common/ui/Twips.h"
 #include "platform/MessageBox.h"
 
 frmIntro::frmIntro()
@@ -60,6 +61,6 @@ void frmIntro::Load()
         const QRect area = s->availableGeometry();
         move(area.center() - rect().center());
     }
-    lblVersion->setText(VersionText(QUORVANE_VERSION_MAJOR, QUORVANE_VERSION_MINOR));
+    lblVersion->setText(VersionText(VersionMajor(), VersionMinor()));
     show();
 }

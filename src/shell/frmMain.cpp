@@ -14,13 +14,15 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "common/AppPath.h"
 #include "common/CLogFile.h"
-#include "common/General.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
+#include "common/ui/CheckBoxes.h"
 #include "common/NumText.h"
-#include "common/Twips.h"
-#include "common/frmTerminal.h"
+#include "common/ui/Twips.h"
+#include "common/ui/frmTerminal.h"
 #include "dialogs/frmMail.h"
 #include "dialogs/frmQuotes1.h"
 #include "model/DocumentFields.h"
@@ -30,7 +32,7 @@
 #include "model/Quotes.h"
 #include "model/RuntimeError.h"
 #include "model/Securities.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
 #include "shell/Help.h"
@@ -140,7 +142,7 @@ frmMain::frmMain()
     BuildControls();
     resize(TwipsToPixels(kMainWindowWidth), TwipsToPixels(kMainWindowHeight));
 
-    m_statusBox.attach(txtStatus);
+    m_statusView.attach(txtStatus);
     SetStatusBox(&m_statusBox);
     // Communication steps go to the progress window; the update pages through Comm1.
     InstallStatusWindow();
@@ -316,7 +318,7 @@ bool frmMain::Load(const QStringList& commandLine)
 
     // Without its HTTP client the program cannot do its work: say why and end.
     QString why;
-    m_http = com::CreateObject<_CHTTP>(QString::fromLatin1(_CHTTP::ProgID), &why);
+    m_http = com::CreateObject<ICHTTP>(QString::fromLatin1(ICHTTP::ProgID), &why);
     if (!m_http) {
         MsgBox(AppTitle() + " cannot start: its HTTP client library (Weblane) could not be loaded.\n\n" + why,
                vbCritical);

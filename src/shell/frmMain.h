@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/TextBox.h"
+#include "common/ui/TextBoxView.h"
 #include "model/DocumentView.h"
 #include "platform/ClassRegistry.h"
 #include "platform/MessageBox.h"
@@ -23,7 +24,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class CLogFile;
-class _CHTTP;
+class ICHTTP;
 class frmIntro;
 class MarketsFrame;
 
@@ -146,8 +147,9 @@ private:
     QHBoxLayout* m_switchRow = nullptr;
 
     TextBox m_statusBox;
+    TextBoxView m_statusView{m_statusBox};
     std::unique_ptr<CLogFile> m_logFile;
-    com::ComPtr<_CHTTP> m_http;
+    com::ComPtr<ICHTTP> m_http;
     QPointer<frmIntro> m_splash;
     QString m_dialogFolder;
     QTimer m_closeWait;        // polls for the end of a run the close cancelled

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "HTTP/_CHTTP.h"
-#include "common/BusyPointer.h"
-#include "common/General.h"
+#include "HTTP/ICHTTP.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
 #include "common/NumText.h"
 #include "model/Global.h"
 #include "model/NewsServer.h"
@@ -13,7 +13,7 @@
 #include "model/RuntimeError.h"
 #include "model/Securities.h"
 #include "model/TextHelpers.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "update/COMM.h"
 #include "update/MarketsDisplay.h"
 #include "update/QuoteSites.h"
@@ -57,7 +57,6 @@ bool GetMarketIndices()
 {
     Qserver finder;  // only for its cell picking
     SetCommStatus(QStringLiteral("Getting Market Data"));
-    BusyPointer busy;
     if (!g_HTTP) throw RuntimeError(RuntimeError::ObjectNotSet);
 
     QString address = IndexPageAddress();

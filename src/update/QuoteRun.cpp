@@ -4,14 +4,15 @@
 #include <exception>
 #include <vector>
 
-#include "common/General.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/NewsStories.h"
 #include "model/Quotes.h"
 #include "model/RuntimeError.h"
 #include "model/Securities.h"
 #include "model/TextHelpers.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "update/COMM.h"
 #include "update/MarketIndices.h"
 #include "update/NewQuotes.h"

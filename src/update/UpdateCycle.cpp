@@ -2,11 +2,12 @@
 
 #include <exception>
 
-#include "common/General.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/NewsStories.h"
 #include "model/Quotes.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "update/COMM.h"
 #include "update/CommRun.h"
 #include "update/MailCheck.h"

@@ -1,7 +1,8 @@
 // The main window as a user sees it after a morning of scheduled updates.
 #include <QDateTime>
 
-#include "common/General.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
 #include "platform/DialUp.h"
 #include "platform/Wait.h"

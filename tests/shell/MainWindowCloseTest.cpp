@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "dialogs/frmMail.h"
 #include "dialogs/frmQuotes1.h"
 #include "ShellFixture.h"

@@ -10,8 +10,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "ShellFixture.h"
+#include "common/VersionText.h"
 #include "model/PortfolioDocument.h"
 #include "platform/ClassRegistry.h"
 #include "platform/SerialComm.h"
@@ -359,9 +360,9 @@ TEST_F(MainWindowStart, WithoutTheHttpLibraryTheProgramSaysWhyAndEnds)
     // The class is registered to a file that is no library.
     QDir().mkpath(folder);
     WriteProgramFile("libweblane.so", "not a library");
-    com::RegisterClassEntry({_CHTTP::ProgID, _CHTTP::CLSID, "CHTTP", "HTTP client"}, folder + "/libweblane.so");
+    com::RegisterClassEntry({ICHTTP::ProgID, ICHTTP::CLSID, "CHTTP", "HTTP client"}, folder + "/libweblane.so");
     struct Restore {
-        ~Restore() { com::UnregisterClassEntry(_CHTTP::ProgID); }
+        ~Restore() { com::UnregisterClassEntry(ICHTTP::ProgID); }
     } restore;
 
     frmMain w;
@@ -395,7 +396,7 @@ TEST_F(MainWindowStart, TheSplashShowsAloneWhileTheProgramStarts)
     ASSERT_TRUE(w.Load());
     EXPECT_TRUE(splashShown);
     EXPECT_TRUE(mainHidden);
-    EXPECT_EQ(version, frmIntro::VersionText(QUORVANE_VERSION_MAJOR, QUORVANE_VERSION_MINOR));
+    EXPECT_EQ(version, frmIntro::VersionText(VersionMajor(), VersionMinor()));
     QApplication::processEvents();
     for (QWidget* top : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<frmIntro*>(top) && top->isVisible()) << "the splash is gone once the window shows";

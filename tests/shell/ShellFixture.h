@@ -13,11 +13,12 @@
 #include <memory>
 
 #include "common/AppPath.h"
-#include "common/General.h"
-#include "common/frmTerminal.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
+#include "common/ui/frmTerminal.h"
 #include "model/Global.h"
 #include "model/NewsStories.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/DialUp.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -26,7 +27,7 @@
 #include "shell/frmMain.h"
 #include "support/TestEnv.h"
 #include "update/MinuteTimer.h"
-#include "update/RAS.h"
+#include "update/StartupState.h"
 #include "update/UpdateCycle.h"
 
 namespace shelltest {
@@ -76,11 +77,9 @@ protected:
         settings = shared;
         SetSettingsFolder(settings);
         DeleteSetting(AppTitle(), "Settings");
-        RestoreUpdateStartupValues();
-        RestoreGlobalStartupValues();
+        RestoreStartupState();
         g_bShowTerminal = false;
         ResetScheduleState();
-        ResetMinuteTimer();
         SetDialUpAvailableOverride(true);
         SetTimeScale(0.001);
         SetNowFunction([this] { return now; });
@@ -91,12 +90,8 @@ protected:
         SetTimeScale(1.0);
         SetDialUpAvailableOverride(std::nullopt);
         SetUpdateCycleHandler(nullptr);
-        ResetMinuteTimer();
         ResetScheduleState();
-        g_StoredNews.reset();
-        RestoreUpdateStartupValues();
-        RestoreGlobalStartupValues();
-        RestoreRasStartupValues();
+        RestoreStartupState();
         g_bShowTerminal = false;
         UnloadTerminal();
         QApplication::processEvents();

@@ -14,18 +14,20 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "HTTP/_CHTTP.h"
-#include "common/General.h"
+#include "HTTP/ICHTTP.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
 #include "model/Global.h"
 #include "model/NewsStories.h"
 #include "model/Quotes.h"
 #include "model/Securities.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
+#include "support/LocalHttpServer.h"
 #include "support/PeerProcess.h"
 #include "support/TestEnv.h"
 #include "update/MarketsDisplay.h"
@@ -131,7 +133,7 @@ protected:
         ASSERT_TRUE(Server().ok()) << "the local HTTP server did not start";
         ASSERT_TRUE(Server().reset());
         QString why;
-        http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+        http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
         ASSERT_TRUE(http) << qPrintable(why);
         http->setHTTPTimeout(5);
         g_HTTP = http.get();
@@ -211,7 +213,7 @@ protected:
 
     static bool Script(const QJsonObject& routes) { return Server().script(routes); }
 
-    com::ComPtr<_CHTTP> http;
+    com::ComPtr<ICHTTP> http;
     QList<bool> alerts;
 };
 

@@ -5,12 +5,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/SerialComm.h"
 #include "platform/Wait.h"
+#include "support/StartupState.h"
 #include "update/COMM.h"
 #include "update/PAGER.h"
 #include "update/ProgressWindow.h"
@@ -50,15 +51,12 @@ inline void SetTestPagingLine()
     g_iCommPort = 2;
 }
 
-class PagingTest : public ::testing::Test {
+class PagingTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        StartupState::SetUp();
         SetTestPagingLine();
-        g_bGetMail = false;
-        g_bShowStatus = false;
         SetStatusWindow(nullptr);
         HeadlessStatusWindow().Unload();
         HeadlessStatusWindow().ClearHistory();
@@ -69,6 +67,7 @@ protected:
     {
         if (port.portOpen()) port.setPortOpen(false);
         SetTimeScale(1.0);
+        StartupState::TearDown();
     }
 
     // The activity lines written so far (without their date and time).

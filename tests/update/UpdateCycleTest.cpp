@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "CycleFixture.h"
+#include "common/VersionText.h"
 #include "PagingFixture.h"
 #include "support/FakeDialUp.h"
 #include "support/FakeModem.h"
