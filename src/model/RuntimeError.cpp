@@ -1,5 +1,8 @@
 #include "model/RuntimeError.h"
 
+#include <new>
+#include <stdexcept>
+
 RuntimeError::RuntimeError(int number, QString description, QString source)
     : m_number(number), m_description(description.isEmpty() ? DescriptionOf(number) : std::move(description)),
       m_source(std::move(source))
@@ -22,7 +25,16 @@ QString RuntimeError::DescriptionOf(int number)
     case PermissionDenied: return QStringLiteral("Permission denied");
     case PathFileAccess: return QStringLiteral("Path/File access error");
     case PathNotFound: return QStringLiteral("Path not found");
+    case ObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
     case DuplicateKey: return QStringLiteral("This key is already associated with an element of this collection");
     default: return QStringLiteral("Application-defined or object-defined error");
     }
+}
+
+int RuntimeError::NumberOf(const std::exception& e)
+{
+    if (const auto* r = dynamic_cast<const RuntimeError*>(&e)) return r->number();
+    if (dynamic_cast<const std::overflow_error*>(&e)) return Overflow;
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return OutOfMemory;
+    return InvalidArgument;
 }
