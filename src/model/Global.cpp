@@ -55,8 +55,9 @@ qint16 g_bCloseUpdate = 0;
 bool g_bGetMail = false;
 bool g_bShowStatus = false;
 bool g_vntCheckMail = false;
-bool g_bCheckUpdates = false;
+bool g_bSystemTray = false;
 qint32 g_lMailSize = 20;
+bool g_bCheckUpdates = false;
 
 bool g_bPageEmailHeaders = false;
 bool g_bGetNews = false;
@@ -95,10 +96,16 @@ void RestoreGlobalStartupValues()
     g_vntCheckMail = false;
     g_bCheckUpdates = false;
     g_lMailSize = 20;
+    g_bSystemTray = false;
     g_Modems.fill(ModemProfile{});
+    SetBuiltInModemProfiles();
+    ApplyDocumentStartValues(SettingsModule::Global);
+}
+
+void SetBuiltInModemProfiles()
+{
     g_Modems[0] = {QStringLiteral("Stored Profile"), QStringLiteral("ATZ"), QStringLiteral("ATZ")};
     g_Modems[1] = {QStringLiteral("Factory Settings"), QStringLiteral("AT&F"), QStringLiteral("AT&F")};
     g_Modems[2] = {QStringLiteral("Hayes Compatible"), QStringLiteral("AT&F E0 V1 &D2 &C1"),
                    QStringLiteral("AT&F E0 V1 &D2 &C1 &Q0")};
-    ApplyDocumentStartValues(SettingsModule::Global);
 }

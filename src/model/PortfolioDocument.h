@@ -16,6 +16,9 @@
 // previous file and g_bDocumentModified as they were. On success clears
 // g_bDocumentModified and returns true.
 bool SavePortfolioFile(const QString& path, const QString& scrambledQSPassword);
+// The same with g_sQSPassword scrambled here: a password the scrambling cannot
+// store refuses the save with a message box like any other text.
+bool SavePortfolioFile(const QString& path);
 
 // How a load ended.
 enum class DocumentLoad {
@@ -34,3 +37,8 @@ enum class DocumentLoad {
 // reported in a message box. The caller sets g_sDocumentPath to path first.
 DocumentLoad LoadPortfolioFile(const QString& path);
 
+
+// True when a document can hold the text as it is: no double quote (texts are
+// written between double quotes, with no escape) and only characters of the
+// Windows-1252 set. Windows refuse other texts where they are typed.
+bool DocumentCanStoreText(const QString& text);

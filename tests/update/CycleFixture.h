@@ -26,6 +26,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
+#include "support/ActivityLines.h"
 #include "support/LocalHttpServer.h"
 #include "support/PeerProcess.h"
 #include "support/StartupState.h"
@@ -160,13 +161,7 @@ protected:
     }
 
     // The activity lines written so far (without their date and time).
-    static QStringList ActivityLines()
-    {
-        QStringList out;
-        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-            out << line.left(line.lastIndexOf("   "));
-        return out;
-    }
+    static QStringList ActivityLines() { return testenv::ActivityLines(); }
 
     // The request targets the server saw, oldest first.
     static QStringList Requests()

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "CycleFixture.h"
+#include "common/VersionText.h"
 #include "PagingFixture.h"
 #include "common/VersionText.h"
 #include "platform/SerialComm.h"
@@ -69,7 +70,7 @@ protected:
         g_iRASTimeout = 60;
         dialup.AddEntry("ISP", "alice", "pw-Secret");
 
-        SetTestPagingLine();
+        UseTestPagingLine();
         g_iPagerMaxLength = 200;
         g_bPageDow = g_bPageNasdaq = g_bPageSP500 = true;
 
