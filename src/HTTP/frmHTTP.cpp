@@ -1,6 +1,7 @@
 #include "HTTP/frmHTTP.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -68,35 +69,49 @@ void frmHTTP::echoData(TextBox& box, const QString& data)
     TrimTranscriptBefore(box);
     const QChar* d = data.constData();
     const qsizetype n = data.size();
-    qsizetype total = 2; // the closing CR LF
-    for (qsizetype i = 0; i < n; ++i) total += echoWidth(d, i);
+    const QStringView view(data);
+    // The echoed length, counted in one tight pass: a CR LF pair stays two
+    // characters, a lone CR or LF becomes CR LF, and the LF of a piece's
+    // second character after anything but an LF goes.
+    const char16_t* u = view.utf16();
+    qsizetype crs = n > 0 && u[0] == 13, lfs = n > 0 && u[0] == 10, pairs = 0;
+    for (qsizetype i = 1; i < n; ++i) {
+        const bool lf = u[i] == 10;
+        crs += u[i] == 13;
+        lfs += lf;
+        pairs += lf & (u[i - 1] == 13);
+    }
+    qsizetype total = 2 + n + crs + lfs - 2 * pairs; // with the closing CR LF
+    if (n >= 2 && u[1] == 10 && u[0] != 13 && u[0] != 10) total -= 2;
 
     const qsizetype kept = box.length();
     const qsizetype cut = TranscriptOverflowCut(kept, total);
     const qsizetype skip = cut > kept ? cut - kept : 0; // leading characters of the new text that go
+    // Only the characters that stay are looked at: from the end back to the
+    // first one that keeps at least part of its echo.
+    const qsizetype keep = total - skip - 2; // echoed characters of the piece that stay
+    qsizetype i = n;
+    qsizetype width = 0;
+    while (i > 0 && width + echoWidth(d, i - 1) <= keep) width += echoWidth(d, --i);
     QString out(total - skip, Qt::Uninitialized);
     QChar* w = out.data();
-    qsizetype pos = 0;
-    qsizetype i = 0;
-    while (i < n && pos + echoWidth(d, i) <= skip) pos += echoWidth(d, i++);
-    auto put = [&](QChar c) {
-        if (pos++ >= skip) *w++ = c;
-    };
+    // A line end cut in two keeps its LF.
+    if (width < keep) *w++ = QChar(10);
     for (; i < n; ++i) {
         switch (echoWidth(d, i)) {
         case 0:
             break;
         case 1:
-            put(d[i]);
+            *w++ = d[i];
             break;
         default:
-            put(QChar(13));
-            put(QChar(10));
+            *w++ = QChar(13);
+            *w++ = QChar(10);
             break;
         }
     }
-    put(QChar(13));
-    put(QChar(10));
+    *w++ = QChar(13);
+    *w++ = QChar(10);
     out.truncate(w - out.constData());
 
     if (cut == 0) box.append(out);
@@ -138,19 +153,47 @@ void frmHTTP::showdata(TextBox& box, const QString& data)
 }
 
 namespace {
+// The traffic window whose view waits for its text.
+QPointer<frmTerminal> g_pendingView;
+
+// Puts the text back into a hidden traffic window's view when it is shown.
+class AttachViewOnShow : public QObject {
+public:
+    explicit AttachViewOnShow(frmTerminal* f) : QObject(f), m_window(f) { f->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            m_window->view().attach(m_window->Term);
+            if (g_pendingView == m_window) g_pendingView = nullptr;
+            m_window->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    frmTerminal* m_window;
+};
+
 // Every line goes into the traffic window's text at once; its view is redrawn
-// at most every 50 ms, so that a busy run of requests does not spend its time
-// laying out text in a window that is usually hidden.
+// at most every 50 ms while the window is shown, and only when it is shown
+// while it is hidden (as it usually is), so that a busy run of requests does
+// not spend its time laying out text nobody sees.
 void deferViewRefresh(frmTerminal* f)
 {
-    static QPointer<frmTerminal> pending;
+    QPointer<frmTerminal>& pending = g_pendingView;
     if (pending == f) return;
     if (pending) pending->view().attach(pending->Term);
     pending = f;
     f->view().attach(nullptr);
+    if (!f->isVisible()) {
+        new AttachViewOnShow(f);
+        return;
+    }
     QTimer::singleShot(50, f, [f] {
         f->view().attach(f->Term);
-        pending = nullptr;
+        if (g_pendingView == f) g_pendingView = nullptr;
     });
 }
 } // namespace

@@ -42,10 +42,13 @@ QString Decode(const QByteArray& bytes)
     // Latin-1 first (every byte its own character), then the 32 bytes where
     // Windows-1252 differs.
     QString out = QString::fromLatin1(bytes);
-    QChar* c = out.data();
-    for (qsizetype i = 0, n = out.size(); i < n; ++i) {
-        const char16_t u = c[i].unicode();
-        if (u >= 0x80 && u <= 0x9F) c[i] = QChar(kHigh[u - 0x80]);
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QChar* c = nullptr;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (b[i] < 0x80 || b[i] > 0x9F) continue;
+        if (!c) c = out.data();
+        c[i] = QChar(kHigh[b[i] - 0x80]);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "model/TextHelpers.h"
 
+#include <QStringMatcher>
+
 #include <cmath>
 
 #include "common/Ansi.h"
@@ -20,25 +22,88 @@ QString TrimBlanks(const QString& text)
     return text.mid(b, e - b);
 }
 
-QString RemoveAll(const QString& text, const QString& part)
-{
-    QString out = text;
-    if (part.isEmpty()) return out;
-    qsizetype pos = 0;
-    while ((pos = out.indexOf(part, pos, Qt::CaseInsensitive)) >= 0) out.remove(pos, part.size());
-    return out;
-}
+namespace {
+
+// Finds part in text from pos on, ignoring letter case. Both callers scan
+// whole web pages several times per quote for markup ("<sup>", "&nbsp;"): a
+// part that starts with a character without case is found by looking for that
+// character exactly and comparing the rest, which is many times faster than a
+// search that folds every character of the page.
+class NoCaseFinder {
+public:
+    explicit NoCaseFinder(const QString& part) : m_part(part), m_matcher(part, Qt::CaseInsensitive)
+    {
+        const QChar first = part.front();
+        m_exactFirst = first.toCaseFolded() == first && first.toUpper() == first && first.toLower() == first;
+        m_ascii = true;
+        for (const QChar c : part) m_ascii = m_ascii && c.unicode() < 128;
+        if (m_ascii) {
+            m_lower = part.toLower();
+            m_upper = part.toUpper();
+        }
+    }
+
+    qsizetype indexIn(const QString& text, qsizetype pos) const
+    {
+        if (!m_exactFirst) return m_matcher.indexIn(text, pos);
+        // A plain loop: pages hold the first character of a tag thousands of
+        // times, and a search call for each costs more than the comparisons.
+        const char16_t first = m_part.front().unicode();
+        const QChar* t = text.constData();
+        const qsizetype last = text.size() - m_part.size();
+        for (; pos <= last; ++pos)
+            if (t[pos].unicode() == first && matchesAt(text, pos)) return pos;
+        return -1;
+    }
+
+private:
+    bool matchesAt(const QString& text, qsizetype pos) const
+    {
+        const qsizetype n = m_part.size();
+        if (!m_ascii) return QStringView(text).mid(pos, n).compare(m_part, Qt::CaseInsensitive) == 0;
+        // A part of plain ASCII matches a character only in its own two cases.
+        const QChar* t = text.constData() + pos;
+        const QChar* lo = m_lower.constData();
+        const QChar* up = m_upper.constData();
+        for (qsizetype k = 1; k < n; ++k)
+            if (t[k] != lo[k] && t[k] != up[k]) return false;
+        return true;
+    }
+
+    const QString& m_part;
+    QStringMatcher m_matcher;
+    bool m_exactFirst = false;
+    bool m_ascii = false;
+    QString m_lower;
+    QString m_upper;
+};
+
+} // namespace
 
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement)
 {
-    QString out = text;
-    if (find.isEmpty()) return out;
-    qsizetype pos = 0;
-    while ((pos = out.indexOf(find, pos, Qt::CaseInsensitive)) >= 0) {
-        out.replace(pos, find.size(), replacement);
-        pos += replacement.size();
+    if (find.isEmpty()) return text;
+    const NoCaseFinder finder(find);
+    qsizetype pos = finder.indexIn(text, 0);
+    if (pos < 0) return text;
+    // One pass that copies the text between the matches: removing or
+    // replacing in place would move the rest of a whole page for each match.
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    const QStringView whole(text);
+    for (; pos >= 0; pos = finder.indexIn(text, from)) {
+        out.append(whole.mid(from, pos - from));
+        out.append(replacement);
+        from = pos + find.size();
     }
+    out.append(whole.mid(from));
     return out;
+}
+
+QString RemoveAll(const QString& text, const QString& part)
+{
+    return ReplaceAll(text, part, QString());
 }
 
 QString ExtractBetween(const QString& startKey, const QString& endKey, const QString& text)
