@@ -1,5 +1,9 @@
 #include "common/Ansi.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace ansi {
 
 namespace {
@@ -45,7 +49,13 @@ QString Decode(const QByteArray& bytes)
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
     QChar* c = nullptr;
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Pages are mostly ASCII: sixteen bytes at a time up to the first one
+    // with its high bit set.
+    while (i + 16 <= n && !_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)))) i += 16;
+#endif
+    for (; i < n; ++i) {
         if (b[i] < 0x80 || b[i] > 0x9F) continue;
         if (!c) c = out.data();
         c[i] = QChar(kHigh[b[i] - 0x80]);

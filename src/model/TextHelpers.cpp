@@ -2,7 +2,11 @@
 
 #include <QStringMatcher>
 
+#include <bit>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/Ansi.h"
 #include "common/NumText.h"
@@ -24,11 +28,14 @@ QString TrimBlanks(const QString& text)
 
 namespace {
 
-// Finds part in text from pos on, ignoring letter case. Both callers scan
-// whole web pages several times per quote for markup ("<sup>", "&nbsp;"): a
-// part that starts with a character without case is found by looking for that
-// character exactly and comparing the rest, which is many times faster than a
-// search that folds every character of the page.
+// Finds part in text from pos on, ignoring letter case. The callers scan
+// whole web pages several times per quote for markup ("<sup>", "&nbsp;"), so
+// a part of plain ASCII is looked for by two neighbouring characters of it at
+// once, eight places at a time, and compared whole only where both are there:
+// a pair of letters where the part has one, as markup characters ("<", "/",
+// "&") are everywhere in a page and a given pair of letters far less often.
+// Any other part that starts with a character without case is found by that
+// character and a comparison of the rest; the rest by a folding search.
 class NoCaseFinder {
 public:
     explicit NoCaseFinder(const QString& part) : m_part(part), m_matcher(part, Qt::CaseInsensitive)
@@ -37,37 +44,76 @@ public:
         m_exactFirst = first.toCaseFolded() == first && first.toUpper() == first && first.toLower() == first;
         m_ascii = true;
         for (const QChar c : part) m_ascii = m_ascii && c.unicode() < 128;
-        if (m_ascii) {
-            m_lower = part.toLower();
-            m_upper = part.toUpper();
+        if (!m_ascii) return;
+        m_lower = part.toLower();
+        m_upper = part.toUpper();
+        for (qsizetype k = 0; k + 1 < part.size(); ++k) {
+            if (part.at(k).isLetter() && part.at(k + 1).isLetter()) {
+                m_pairAt = k;
+                break;
+            }
         }
     }
 
     qsizetype indexIn(const QString& text, qsizetype pos) const
     {
+        const qsizetype last = text.size() - m_part.size(); // the last place a match can start
+        if (m_ascii && m_part.size() == 1 && m_exactFirst) return text.indexOf(m_part.front(), pos);
+        if (m_ascii) {
+            const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
+#ifdef __SSE2__
+            if (m_part.size() >= 2) {
+                const qsizetype k = m_pairAt;
+                const auto lane = [](QChar c) { return _mm_set1_epi16(static_cast<short>(c.unicode())); };
+                const __m128i lo0 = lane(m_lower.at(k)), up0 = lane(m_upper.at(k));
+                const __m128i lo1 = lane(m_lower.at(k + 1)), up1 = lane(m_upper.at(k + 1));
+                const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
+                const __m128i ones = _mm_cmpeq_epi16(zero, zero);
+                for (; pos + 7 <= last; pos += 8) {
+                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + k));
+                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + k + 1));
+                    // A character beyond ASCII may fold to a letter of the
+                    // part: such a place is compared whole too.
+                    const __m128i aWide = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero), ones);
+                    const __m128i bWide = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(b, high), zero), ones);
+                    const __m128i hit = _mm_and_si128(
+                        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, lo0), _mm_cmpeq_epi16(a, up0)), aWide),
+                        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(b, lo1), _mm_cmpeq_epi16(b, up1)), bWide));
+                    // Each character is two bits of the mask.
+                    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+                    while (mask) {
+                        const int bit = std::countr_zero(mask);
+                        mask &= ~(3u << bit);
+                        if (matchesAt(text, pos + bit / 2)) return pos + bit / 2;
+                    }
+                }
+            }
+#endif
+            for (; pos <= last; ++pos)
+                if (matchesAt(text, pos)) return pos;
+            return -1;
+        }
         if (!m_exactFirst) return m_matcher.indexIn(text, pos);
-        // A plain loop: pages hold the first character of a tag thousands of
-        // times, and a search call for each costs more than the comparisons.
-        const char16_t first = m_part.front().unicode();
-        const QChar* t = text.constData();
-        const qsizetype last = text.size() - m_part.size();
-        for (; pos <= last; ++pos)
-            if (t[pos].unicode() == first && matchesAt(text, pos)) return pos;
+        const QChar first = m_part.front();
+        for (pos = text.indexOf(first, pos); pos >= 0 && pos <= last; pos = text.indexOf(first, pos + 1))
+            if (QStringView(text).mid(pos, m_part.size()).compare(m_part, Qt::CaseInsensitive) == 0) return pos;
         return -1;
     }
 
 private:
+    // A part of plain ASCII matches a character in its own two cases; only a
+    // page character beyond ASCII needs the full comparison.
     bool matchesAt(const QString& text, qsizetype pos) const
     {
         const qsizetype n = m_part.size();
-        if (!m_ascii) return QStringView(text).mid(pos, n).compare(m_part, Qt::CaseInsensitive) == 0;
-        // A part of plain ASCII matches a character only in its own two cases.
         const QChar* t = text.constData() + pos;
         const QChar* lo = m_lower.constData();
         const QChar* up = m_upper.constData();
-        for (qsizetype k = 1; k < n; ++k)
-            if (t[k] != lo[k] && t[k] != up[k]) return false;
-        return true;
+        qsizetype k = 0;
+        while (k < n && (t[k] == lo[k] || t[k] == up[k])) ++k;
+        if (k == n) return true;
+        if (t[k].unicode() < 128) return false;
+        return QStringView(t, n).compare(m_part, Qt::CaseInsensitive) == 0;
     }
 
     const QString& m_part;
@@ -76,6 +122,7 @@ private:
     bool m_ascii = false;
     QString m_lower;
     QString m_upper;
+    qsizetype m_pairAt = 0; // where the pair looked for first starts in the part
 };
 
 } // namespace
@@ -99,6 +146,12 @@ QString ReplaceAll(const QString& text, const QString& find, const QString& repl
     }
     out.append(whole.mid(from));
     return out;
+}
+
+qsizetype IndexOfNoCase(const QString& text, const QString& part, qsizetype from)
+{
+    if (part.isEmpty()) return -1;
+    return NoCaseFinder(part).indexIn(text, qMax<qsizetype>(from, 0));
 }
 
 QString RemoveAll(const QString& text, const QString& part)
