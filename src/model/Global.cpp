@@ -51,6 +51,10 @@ bool g_bMailWaiting = false;
 bool g_bCancelRequested = false;
 bool g_bGetMail = false;
 bool g_bShowStatus = false;
+bool g_vntCheckMail = false;
+bool g_bSystemTray = false;
+qint32 g_lMailSize = 0;
+bool g_bCheckUpdates = false;
 
 bool g_bPageEmailHeaders = false;
 bool g_bGetNews = false;

@@ -84,6 +84,10 @@ extern bool g_bCancelRequested;           // the progress window's Cancel was pr
 // Per-user preferences, read from the settings store at start-up (not restored below).
 extern bool g_bGetMail;                   // download mail
 extern bool g_bShowStatus;                // show the progress window during communication
+extern bool g_vntCheckMail;               // check the mailbox during the update cycle
+extern bool g_bSystemTray;                // minimising puts the program in the tray
+extern qint32 g_lMailSize;                // size limit of mail to fetch, in KB
+extern bool g_bCheckUpdates;              // ask the version service during the update cycle
 
 // ---- modem table and line settings
 extern std::array<ModemProfile, kModemRows> g_Modems;
