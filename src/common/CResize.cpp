@@ -1,5 +1,7 @@
 #include "common/CResize.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <exception>
 
@@ -9,7 +11,47 @@
 namespace {
 int tw(int px) { return PixelsToTwips(px); }
 int px(int twips) { return TwipsToPixels(twips); }
+
+// Watches the window for the keeper: a resize, or a restore from minimised.
+class Follower : public QObject {
+public:
+    Follower(CResize* keeper, QWidget* window, QWidget* control) : m_keeper(keeper), m_window(window), m_control(control)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const bool relayout = e->type() == QEvent::Resize || e->type() == QEvent::WindowStateChange;
+        if (relayout && watched == m_window && m_control && !m_window->isMinimized())
+            m_keeper->ResizeCtrl(m_window, m_control);
+        return false;
+    }
+
+private:
+    CResize* m_keeper;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_control;
+};
 } // namespace
+
+CResize::CResize() = default;
+CResize::~CResize() = default;
+
+void CResize::Follow(QWidget* window, QWidget* control)
+{
+    m_follower = std::make_unique<Follower>(this, window, control);
+}
+
+void CResize::Stretch(QWidget* window, QWidget* control, int minHeight, int minWidth)
+{
+    MinFrmHeight = minHeight;
+    MinFrmWidth = minWidth;
+    FixedHeight = false;
+    FixedToBottom = false;
+    GetPositions(window, control);
+    Follow(window, control);
+}
 
 void CResize::GetPositions(QWidget* window, QWidget* control)
 {

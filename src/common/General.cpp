@@ -5,6 +5,7 @@
 
 #include "common/CLogFile.h"
 #include "common/TextBox.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/UrlOpener.h"
 
@@ -15,12 +16,6 @@ TextBox*& registeredBox()
 {
     static TextBox* box = nullptr;
     return box;
-}
-
-std::function<QDateTime()>& nowFunction()
-{
-    static std::function<QDateTime()> f;
-    return f;
 }
 } // namespace
 
@@ -42,12 +37,13 @@ QString DateTimeText(const QDateTime& when)
 
 void SetNowFunction(std::function<QDateTime()> now)
 {
-    nowFunction() = std::move(now);
+    // One clock for the program and its libraries.
+    SetClock(std::move(now));
 }
 
 QDateTime CurrentDateTime()
 {
-    return nowFunction() ? nowFunction()() : QDateTime::currentDateTime();
+    return ClockNow();
 }
 
 QString NowText()

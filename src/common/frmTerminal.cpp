@@ -49,30 +49,13 @@ frmTerminal::frmTerminal()
     m_box.attach(Term);
     try {
         m_resize = std::make_unique<CResize>();
-        m_resize->MinFrmHeight = 2000;
-        m_resize->MinFrmWidth = 1000;
-        m_resize->FixedHeight = false;
-        m_resize->FixedToBottom = false;
-        m_resize->GetPositions(this, Term);
+        m_resize->Stretch(this, Term, 2000, 1000);
     } catch (const std::exception& e) {
         MsgBox(QString("frmTerminal:Form_Load:") + e.what(), vbOKOnly);
     }
 }
 
 frmTerminal::~frmTerminal() = default;
-
-void frmTerminal::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    if (m_resize && !isMinimized()) m_resize->ResizeCtrl(this, Term);
-}
-
-void frmTerminal::changeEvent(QEvent* e)
-{
-    QWidget::changeEvent(e);
-    // Restoring from minimised lays the box out again.
-    if (e->type() == QEvent::WindowStateChange && m_resize && !isMinimized()) m_resize->ResizeCtrl(this, Term);
-}
 
 void frmTerminal::closeEvent(QCloseEvent* e)
 {

@@ -23,8 +23,6 @@ public:
     TextBox& box() { return m_box; }
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

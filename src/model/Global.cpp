@@ -47,13 +47,15 @@ qint16 g_iPagingState = 0;
 std::array<MailMessage, kMailRows> g_MailMessages;
 qint16 g_iMailCount = 0;
 bool g_bMailWaiting = false;
+QSet<QString> g_MailAnnounced;
 
 bool g_bCancelRequested = false;
+bool g_bSocketError = false;
 bool g_bGetMail = false;
 bool g_bShowStatus = false;
 bool g_vntCheckMail = false;
 bool g_bSystemTray = false;
-qint32 g_lMailSize = 0;
+qint32 g_lMailSize = 20;
 bool g_bCheckUpdates = false;
 
 bool g_bPageEmailHeaders = false;
@@ -84,7 +86,9 @@ void RestoreGlobalStartupValues()
     g_MailMessages.fill(MailMessage{});
     g_iMailCount = 0;
     g_bMailWaiting = false;
+    g_MailAnnounced.clear();
     g_bCancelRequested = false;
+    g_bSocketError = false;
     g_Modems.fill(ModemProfile{});
     g_Modems[0] = {QStringLiteral("Stored Profile"), QStringLiteral("ATZ"), QStringLiteral("ATZ")};
     g_Modems[1] = {QStringLiteral("Factory Settings"), QStringLiteral("AT&F"), QStringLiteral("AT&F")};

@@ -4,6 +4,7 @@
 // page layout, mail and headline paging, and the modem table with its line
 // settings. Flags are 16-bit integers (-1 true, 0 false); the bool values are
 // the document's truth fields.
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -78,15 +79,19 @@ extern qint16 g_iPagingState;             // result code of the last modem or pa
 extern std::array<MailMessage, kMailRows> g_MailMessages;
 extern qint16 g_iMailCount;               // messages on the server at the last check (may exceed 100)
 extern bool g_bMailWaiting;               // the last check found mail
+// The messages already forwarded or paged in this run, by Message-ID (or, for
+// a message without one, by its date, sender and subject).
+extern QSet<QString> g_MailAnnounced;
 
 // ---- run-time switches
 extern bool g_bCancelRequested;           // the progress window's Cancel was pressed
+extern bool g_bSocketError;               // a mail or TCP control reported a socket error
 // Per-user preferences, read from the settings store at start-up (not restored below).
 extern bool g_bGetMail;                   // download mail
 extern bool g_bShowStatus;                // show the progress window during communication
 extern bool g_vntCheckMail;               // check the mailbox during the update cycle
 extern bool g_bSystemTray;                // minimising puts the program in the tray
-extern qint32 g_lMailSize;                // size limit of mail to fetch, in KB
+extern qint32 g_lMailSize;                // mail larger than this many kilobytes is not downloaded
 extern bool g_bCheckUpdates;              // ask the version service during the update cycle
 
 // ---- modem table and line settings

@@ -36,10 +36,12 @@ const KeyOffset kDefinitionPairs[] = {
     {&Qserver::InterestKey, &Qserver::InterestOffset},
 };
 
+using ServiceTable = std::array<QuoteServiceEntry, kQuoteServiceRows>;
+
 // Reads one definition of 39 fields. Stock definitions take the login of
-// their quote-service row; a row outside the table is refused (error 9)
-// before anything is added.
-std::shared_ptr<Qserver> ReadDefinition(FieldReader& in, bool withLogin)
+// their quote-service row of table; a row outside the table is refused
+// (error 9) before anything is added.
+std::shared_ptr<Qserver> ReadDefinition(FieldReader& in, const ServiceTable* table)
 {
     const QString name = in.ReadText();
     const qint16 serverIndex = in.ReadInteger();
@@ -54,10 +56,10 @@ std::shared_ptr<Qserver> ReadDefinition(FieldReader& in, bool withLogin)
     auto def = std::make_shared<Qserver>();
     def->ServerName = name;
     def->URL = url;
-    if (withLogin) {
+    if (table) {
         if (serverIndex < 0 || serverIndex >= kQuoteServiceRows)
             throw RuntimeError(RuntimeError::SubscriptOutOfRange);
-        const QuoteServiceEntry& row = g_QuoteServices[static_cast<std::size_t>(serverIndex)];
+        const QuoteServiceEntry& row = (*table)[static_cast<std::size_t>(serverIndex)];
         def->Username = row.Login;
         def->Password = row.Password;
     }
@@ -69,13 +71,48 @@ std::shared_ptr<Qserver> ReadDefinition(FieldReader& in, bool withLogin)
     return def;
 }
 
-void ReadBlock(FieldReader& in, QServers& into, bool withLogin)
+void ReadBlock(FieldReader& in, QServers& into, const ServiceTable* table)
 {
     const qint16 count = in.ReadInteger();
     for (int i = 0; i < count; ++i) {
-        auto def = ReadDefinition(in, withLogin);
+        auto def = ReadDefinition(in, table);
         into.Add(def, def->ServerName);
     }
+}
+
+// server.dat into table, count and date; raises the reading's error. The count
+// always follows the rows actually filled.
+void ReadServerList(const QString& Path, ServiceTable& table, qint16& filled, QString& date)
+{
+    FieldReader in(FieldReader::ReadFileBytes(Path));
+    date = in.ReadText();
+    in.SkipField();
+    const qint16 count = in.ReadInteger();
+    filled = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i >= kQuoteServiceRows) throw RuntimeError(RuntimeError::SubscriptOutOfRange);
+        QuoteServiceEntry row = table[static_cast<std::size_t>(i)];
+        row.Name = in.ReadText();
+        row.ExtraText = in.ReadText();
+        row.PingHost = in.ReadText();
+        row.Capabilities = in.ReadInteger();
+        in.SkipField();
+        in.SkipField();
+        table[static_cast<std::size_t>(i)] = row;
+        filled = static_cast<qint16>(i + 1);
+    }
+}
+
+// servers.dat into the two collections and date, with the logins of table;
+// raises the reading's error.
+void ReadServerDefinitions(const QString& Path, const ServiceTable& table, QServers& stock, QServers& option,
+                           QString& date)
+{
+    FieldReader in(FieldReader::ReadFileBytes(Path));
+    date = in.ReadText();
+    in.SkipField();
+    ReadBlock(in, stock, &table);
+    ReadBlock(in, option, nullptr);
 }
 
 } // namespace
@@ -99,24 +136,7 @@ QString ServerFileErrorText(const QString& fileName, const RuntimeError& error)
 void LoadServerList(const QString& Path)
 {
     try {
-        FieldReader in(FieldReader::ReadFileBytes(Path));
-        g_sServerListDate = in.ReadText();
-        in.SkipField();
-        const qint16 count = in.ReadInteger();
-        // From here the count follows the rows actually filled.
-        g_iQuoteServiceCount = 0;
-        for (int i = 0; i < count; ++i) {
-            if (i >= kQuoteServiceRows) throw RuntimeError(RuntimeError::SubscriptOutOfRange);
-            QuoteServiceEntry row = g_QuoteServices[static_cast<std::size_t>(i)];
-            row.Name = in.ReadText();
-            row.ExtraText = in.ReadText();
-            row.PingHost = in.ReadText();
-            row.Capabilities = in.ReadInteger();
-            in.SkipField();
-            in.SkipField();
-            g_QuoteServices[static_cast<std::size_t>(i)] = row;
-            g_iQuoteServiceCount = static_cast<qint16>(i + 1);
-        }
+        ReadServerList(Path, g_QuoteServices, g_iQuoteServiceCount, g_sServerListDate);
     } catch (const RuntimeError& e) {
         MsgBox(ServerFileErrorText(QStringLiteral("server.dat"), e), vbOKOnly);
     }
@@ -125,14 +145,32 @@ void LoadServerList(const QString& Path)
 void LoadServerDefinitions(const QString& Path)
 {
     try {
-        FieldReader in(FieldReader::ReadFileBytes(Path));
-        g_sServerDefinitionsDate = in.ReadText();
-        in.SkipField();
-        ReadBlock(in, g_StockQuoteServers, true);
-        ReadBlock(in, g_OptionQuoteServers, false);
+        ReadServerDefinitions(Path, g_QuoteServices, g_StockQuoteServers, g_OptionQuoteServers, g_sServerDefinitionsDate);
     } catch (const RuntimeError& e) {
         MsgBox(ServerFileErrorText(QStringLiteral("servers.dat"), e), vbOKOnly);
     }
+}
+
+bool CheckServerFiles(const QString& ListPath, const QString& DefinitionsPath, QString* why)
+{
+    // Tables of its own, with the logins the program has now.
+    ServiceTable table = g_QuoteServices;
+    qint16 count = 0;
+    QString date;
+    try {
+        ReadServerList(ListPath, table, count, date);
+    } catch (const RuntimeError& e) {
+        if (why) *why = ServerFileErrorText(QStringLiteral("server.dat"), e);
+        return false;
+    }
+    QServers stock, option;
+    try {
+        ReadServerDefinitions(DefinitionsPath, table, stock, option, date);
+    } catch (const RuntimeError& e) {
+        if (why) *why = ServerFileErrorText(QStringLiteral("servers.dat"), e);
+        return false;
+    }
+    return true;
 }
 
 void DecodeServerCapabilities(qint16 Mask, bool& Incompatible, bool& Stocks, bool& Options, bool& Futures,

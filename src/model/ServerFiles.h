@@ -22,6 +22,12 @@ void LoadServerList(const QString& Path);
 // LoadServerList.
 void LoadServerDefinitions(const QString& Path);
 
+// Reads server.dat and servers.dat as the two loaders do, but into tables of
+// its own: nothing the program uses changes and no message is shown. True
+// when both read without an error; else why (when given) holds the message
+// the loader would have shown.
+bool CheckServerFiles(const QString& ListPath, const QString& DefinitionsPath, QString* why = nullptr);
+
 // Turns a Capabilities word into its six flags. 0, 1 and 2 are whole values
 // (nothing; stocks; stocks and options); 3 and above are bit flags; a negative
 // word leaves the six flags as the caller passed them.

@@ -5,6 +5,7 @@
 #include "model/Global.h"
 
 _CHTTP* g_HTTP = nullptr;
+_CWebVersion* g_Orvanta = nullptr;
 
 std::array<QuoteServiceEntry, kQuoteServiceRows> g_QuoteServices;
 qint16 g_iQuoteServiceCount = 0;

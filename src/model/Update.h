@@ -10,6 +10,7 @@
 #include "model/QuoteServiceEntry.h"
 
 class _CHTTP;
+class _CWebVersion;
 
 // Rows of the quote-service table (0 to 12) and the login slots the document keeps (0 to 11).
 constexpr int kQuoteServiceRows = 13;
@@ -21,6 +22,9 @@ constexpr int kFirstInternetQuoteService = 2;
 // The program's HTTP client. The main window creates it and keeps it for the
 // program's life; nullptr until then (and in tests that do not set a fake).
 extern _CHTTP* g_HTTP;
+// The version checker (InitOrvanta makes it); nullptr when its creation failed,
+// and then the program runs without version checks.
+extern _CWebVersion* g_Orvanta;
 
 // ---- quote-service table and page definitions
 extern std::array<QuoteServiceEntry, kQuoteServiceRows> g_QuoteServices;

@@ -186,4 +186,51 @@ void* CreateObjectByProgId(const QString& progId, const char* iid, QString* erro
     return object;
 }
 
+bool SameId(const char* a, const char* b)
+{
+    return a && b && qstricmp(a, b) == 0;
+}
+
+HRESULT RegisterServerLibrary(const ServerLibrary& lib)
+{
+    Dl_info info{};
+    if (!dladdr(lib.addressInLibrary, &info) || !info.dli_fname) return SELFREG_E_CLASS;
+    const QString file = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
+    const QString help = QString::fromLatin1(lib.helpText);
+    for (int i = 0; i < lib.classCount; ++i) {
+        const ServerClass& c = lib.classes[i];
+        const ClassEntry entry{QString::fromLatin1(c.progId), QString::fromLatin1(c.clsid),
+                               QString::fromLatin1(c.name), help};
+        if (!RegisterClassEntry(entry, file)) return SELFREG_E_CLASS;
+    }
+    const QString typeLib = QString::fromLatin1(lib.libId);
+    SaveSetting(kClasses, typeLib, QStringLiteral("Name"), QString::fromLatin1(lib.name));
+    SaveSetting(kClasses, typeLib, QStringLiteral("Version"), QString::fromLatin1(lib.version));
+    SaveSetting(kClasses, typeLib, QStringLiteral("HelpString"), help);
+    SaveSetting(kClasses, typeLib, QStringLiteral("FileVersion"), QString::fromLatin1(lib.fileVersion));
+    SaveSetting(kClasses, typeLib, QStringLiteral("File"), file);
+    return S_OK;
+}
+
+HRESULT UnregisterServerLibrary(const ServerLibrary& lib)
+{
+    for (int i = 0; i < lib.classCount; ++i) UnregisterClassEntry(QString::fromLatin1(lib.classes[i].progId));
+    DeleteSetting(kClasses, QString::fromLatin1(lib.libId));
+    return S_OK;
+}
+
+HRESULT ServerClassObject(const ServerLibrary& lib, const char* clsid, const char* iid, void** ppv)
+{
+    if (!ppv) return E_FAIL;
+    *ppv = nullptr;
+    if (!SameId(iid, IID_IClassFactory)) return E_NOINTERFACE;
+    for (int i = 0; i < lib.classCount; ++i) {
+        if (SameId(clsid, lib.classes[i].clsid)) {
+            *ppv = const_cast<ClassFactory*>(lib.classes[i].factory);
+            return S_OK;
+        }
+    }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
 } // namespace com

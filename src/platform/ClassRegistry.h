@@ -84,6 +84,49 @@ QV_PLATFORM_API HRESULT CanUnloadServer(const QString& libraryPath);
 // not registered yet is registered from its library first.
 QV_PLATFORM_API void* CreateObjectByProgId(const QString& progId, const char* iid, QString* error = nullptr);
 
+// ---- the library side: what a self-registering library records about itself.
+// Both libraries implement their four entry points with these.
+struct ServerClass {
+    const char* progId;           // "Weblane.CHTTP"
+    const char* clsid;
+    const char* name;             // "CHTTP"
+    const ClassFactory* factory;
+};
+struct ServerLibrary {
+    const char* libId;            // the type library's GUID
+    const char* name;             // "Weblane"
+    const char* version;          // "8.0"
+    const char* helpText;         // also the description of every class
+    const char* fileVersion;      // "1.00.0013"
+    const ServerClass* classes;
+    int classCount;
+    const void* addressInLibrary; // any function of the library: finds its file
+};
+
+// GUIDs compare without regard to case.
+QV_PLATFORM_API bool SameId(const char* a, const char* b);
+// DllRegisterServer: records every class and the type library with the library's file.
+QV_PLATFORM_API HRESULT RegisterServerLibrary(const ServerLibrary& lib);
+// DllUnregisterServer: removes what RegisterServerLibrary recorded.
+QV_PLATFORM_API HRESULT UnregisterServerLibrary(const ServerLibrary& lib);
+// DllGetClassObject: the class object of one of the library's classes.
+QV_PLATFORM_API HRESULT ServerClassObject(const ServerLibrary& lib, const char* clsid, const char* iid, void** ppv);
+
+} // namespace com
+
+// Defines a library's four entry points from its ServerLibrary and the
+// function that counts its live objects; api makes them visible.
+#define QV_SERVER_ENTRY_POINTS(api, library, liveObjects)                                              \
+    extern "C" api com::HRESULT DllRegisterServer() { return com::RegisterServerLibrary(library); }     \
+    extern "C" api com::HRESULT DllUnregisterServer() { return com::UnregisterServerLibrary(library); } \
+    extern "C" api com::HRESULT DllGetClassObject(const char* clsid, const char* iid, void** ppv)      \
+    {                                                                                                   \
+        return com::ServerClassObject(library, clsid, iid, ppv);                                        \
+    }                                                                                                   \
+    extern "C" api com::HRESULT DllCanUnloadNow() { return liveObjects() == 0 ? com::S_OK : com::S_FALSE; }
+
+namespace com {
+
 // Ends an object through its own Release(), so the library that made it
 // also destroys it.
 struct ComRelease {

@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialComm.h"
 #include "update/COMM.h"
+#include "update/POP.h"
 #include "update/ProgressWindow.h"
 
 namespace {
@@ -179,13 +180,14 @@ bool tapSendMail(SerialComm& port)
 {
     for (int row = 1; row <= mailRows(); ++row) {
         const MailMessage& m = g_MailMessages[static_cast<size_t>(row)];
-        if (!m.IsNew) continue;
+        // A message already paged or forwarded (by an earlier call, or by a
+        // failed attempt of this run that got that far) is not paged again.
+        if (!m.IsNew || MailAlreadyAnnounced(m)) continue;
         QString text;
-        if (g_iQuoteService == 1) text = TrimBlanks(m.Date) + ":" + m.Text;
-        else if (g_bPageEmailHeaders) text = TrimBlanks(m.Date) + "|From:" + m.From + "|Subject:" + m.Subject;
-        else return true;
+        if (!MailPageText(m, text)) return true;
         SplitIntoPages(text);
         if (!tapSendBlocks(port, "Sending Mail Message - Page ", false)) return false;
+        RememberMailAnnounced(m);
         SetCommStatus("EMail Message #" + QString::number(row) + " Sent");
     }
     return true;
@@ -273,31 +275,49 @@ bool pagerSettingsPresent()
 
 } // namespace
 
+bool MailPageText(const MailMessage& m, QString& text)
+{
+    if (g_iQuoteService == 1) text = TrimBlanks(m.Date) + ":" + m.Text;
+    else if (g_bPageEmailHeaders) text = TrimBlanks(m.Date) + "|From:" + m.From + "|Subject:" + m.Subject;
+    else return false;
+    return true;
+}
+
 void SplitIntoPages(QString& text)
 {
-    const int L = g_iPagerMaxLength;
+    SplitIntoParts(text, g_iPagerMaxLength);
+}
+
+bool SplitIntoParts(QString& text, int partLength)
+{
+    const int L = partLength;
     const int n = static_cast<int>(text.size());
     int pages = 0;
+    bool placed = true;
     for (int i = 0; i < n; ++i) {
         if (text[i] == QChar(tap::CR)) {
             text[i] = QChar(' ');
             if (i + 1 < n) text[i + 1] = QChar(tap::BS);
         }
-        if (L >= 1 && (i + 1) % L == 0 && pages < kMaxPages) {
-            ++pages;
-            g_sPageBuffer[static_cast<size_t>(pages)] = text.mid(i + 1 - L, L);
+        if (L >= 1 && (i + 1) % L == 0) {
+            if (pages < kMaxPages) g_sPageBuffer[static_cast<size_t>(++pages)] = text.mid(i + 1 - L, L);
+            else placed = false;
         }
     }
     if (pages == 0) {
         // Shorter than one page, or no usable page length: the whole text is one page.
         pages = 1;
         g_sPageBuffer[1] = text;
-    } else if (pages < kMaxPages) {
-        const QString tail = TrimBlanks(text.mid(pages * L));
-        if (!tail.isEmpty()) g_sPageBuffer[static_cast<size_t>(++pages)] = tail;
+    } else {
+        const QString tail = TrimBlanks(text.mid(static_cast<qsizetype>(pages) * L));
+        if (!tail.isEmpty()) {
+            if (pages < kMaxPages) g_sPageBuffer[static_cast<size_t>(++pages)] = tail;
+            else placed = false;
+        }
     }
     for (int i = pages + 1; i <= kMaxPages; ++i) g_sPageBuffer[static_cast<size_t>(i)].clear();
     g_iPageCount = static_cast<qint16>(pages);
+    return placed;
 }
 
 void TapSendPages(SerialComm& port, const QString& message)
@@ -339,7 +359,10 @@ void PageEmailMessages(SerialComm& port)
     // Only mail that would really be paged is worth a call.
     if (g_iQuoteService != 1 && !g_bPageEmailHeaders) return;
     bool anyNew = false;
-    for (int row = 1; row <= mailRows() && !anyNew; ++row) anyNew = g_MailMessages[static_cast<size_t>(row)].IsNew;
+    for (int row = 1; row <= mailRows() && !anyNew; ++row) {
+        const MailMessage& m = g_MailMessages[static_cast<size_t>(row)];
+        anyNew = m.IsNew && !MailAlreadyAnnounced(m);
+    }
     if (!anyNew) return;
     if (!pagerSettingsPresent()) return;
     // Errors go to the caller; the owner still closes the port on the way out.

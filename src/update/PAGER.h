@@ -6,11 +6,20 @@
 #include <QString>
 
 class SerialComm;
+struct MailMessage;
 
 // Cuts the text into g_sPageBuffer / g_iPageCount, g_iPagerMaxLength characters a
 // page. The text is changed as the pager will see it: each CR becomes a blank and
 // the character after it a backspace. A page length below 1 makes the whole text one page.
 void SplitIntoPages(QString& text);
+// The same cut with any part length (SMTP parts). Returns false when the text
+// needed more parts than the buffer's 50 (the rest is not placed).
+bool SplitIntoParts(QString& text, int partLength);
+
+// The page text that forwards one mail row: with quote service 1 its date and
+// text, else (with "Page Email Headers" on) its date, sender and subject. False
+// when mail is not to be paged at all.
+bool MailPageText(const MailMessage& m, QString& text);
 
 // Pages the message (and new mail) with the retries of the line settings. On
 // success the message becomes the result text ("Pager: Message Sent ...") and

@@ -1,3 +1,34 @@
-// The Orvanta version checker library.
+// The Orvanta library's entry points: self-registration of its class in the
+// per-user class registry, and its class object.
+#include <iterator>
+
+#include "platform/ClassRegistry.h"
+#include "versioncheck/CWebVersion.h"
 #include "versioncheck/OrvantaExport.h"
-extern "C" ORVANTA_API int OrvantaLibraryVersion() { return 1; }
+
+using namespace com;
+
+namespace {
+void* createCWebVersion(const char* iid)
+{
+    if (!SameId(iid, _CWebVersion::IID)) return nullptr;
+    return static_cast<_CWebVersion*>(new CWebVersion());
+}
+
+const ClassFactory kCWebVersionFactory{&createCWebVersion};
+
+const ServerClass kClasses[] = {
+    {_CWebVersion::ProgID, _CWebVersion::CLSID, "CWebVersion", &kCWebVersionFactory},
+};
+
+const ServerLibrary kLibrary{"{6F53EB02-FDA3-4DB2-B7F1-BC868846277D}",
+                             "Orvanta",
+                             "2.4",
+                             "Velmora Software Orvanta",
+                             "1.00.0019",
+                             kClasses,
+                             static_cast<int>(std::size(kClasses)),
+                             reinterpret_cast<const void*>(&createCWebVersion)};
+} // namespace
+
+QV_SERVER_ENTRY_POINTS(ORVANTA_API, kLibrary, CWebVersion::LiveObjects)

@@ -57,7 +57,9 @@ TEST_F(ShippedData, LoadWithoutAMessageFromTheProgramFolder)
         EXPECT_EQ(def->ServerName, s.Name);
         EXPECT_TRUE(def->URL.startsWith("http://")) << qPrintable(def->URL);
         EXPECT_EQ(def->Username, s.Login);
-        if (options) EXPECT_EQ(g_OptionQuoteServers.Item(s.Name)->ServerName, s.Name);
+        if (options) {
+            EXPECT_EQ(g_OptionQuoteServers.Item(s.Name)->ServerName, s.Name);
+        }
     }
     EXPECT_EQ(g_StockQuoteServers.Item(g_QuoteServices[7].Name)->Username, "member");
     EXPECT_EQ(g_StockQuoteServers.Count(), kQuoteServiceRows - kFirstInternetQuoteService);

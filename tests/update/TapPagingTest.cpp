@@ -120,8 +120,12 @@ TEST_P(TapFailureTest, GivesItsCodeLineAndRetries)
         const QByteArray line = modem->transcript();
         EXPECT_EQ(line.count("ATDT5551234\r"), c.calls);
         EXPECT_EQ(line.count("ATH0\r"), attempts);  // every failed call hung up
-        if (c.code == kPageNoLogonPrompt) EXPECT_EQ(line.count("ATDT5551234\r\r\r\r\r\r\r"), attempts);
-        if (c.code == kPageNotAcknowledged) EXPECT_EQ(line.count(STX), attempts);  // no retransmission
+        if (c.code == kPageNoLogonPrompt) {
+            EXPECT_EQ(line.count("ATDT5551234\r\r\r\r\r\r\r"), attempts);
+        }
+        if (c.code == kPageNotAcknowledged) {
+            EXPECT_EQ(line.count(STX), attempts);  // no retransmission
+        }
     } else {
         DeleteSetting(AppTitle(), "Settings", "COM2");
     }

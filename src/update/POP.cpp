@@ -1,0 +1,284 @@
+#include "update/POP.h"
+
+#include <limits>
+
+#include "common/General.h"
+#include "model/Global.h"
+#include "model/Update.h"
+#include "platform/PopControl.h"
+#include "platform/TcpControl.h"
+#include "platform/Wait.h"
+#include "update/COMM.h"
+#include "update/MailControls.h"
+
+qint32 g_iPOPMessageCount = 0;
+bool g_bPOPReady = false;
+QString g_sPOPReply;
+
+namespace {
+// The table has rows 1 to 100.
+constexpr int kTableRows = kMailRows - 1;
+// The server's number of the message in row 1 (above 1 when more than 100 wait).
+int g_firstMessage = 1;
+
+std::function<void()> g_emailDisplay;
+
+// Lets pending events run once.
+void doEvents()
+{
+    DoEventsWait(0);
+}
+
+// The value of the header field name (lower case, without its colon) in the
+// lower-cased reply: folded lines are joined first, and the field must start a
+// header line ("delivery-date:" is not "date:"). Leading blanks of the value are
+// skipped; it ends at the line's end.
+QString headerField(const QString& reply, const QString& name)
+{
+    const QString text = reply.toLower();
+    const QString label = name + ':';
+    qsizetype pos = 0;
+    bool first = true;
+    QString line;
+    while (pos < text.size()) {
+        // One logical line: continuation lines (starting with a blank or tab) are joined.
+        line.clear();
+        for (;;) {
+            qsizetype end = text.indexOf('\n', pos);
+            if (end < 0) end = text.size();
+            QString piece = text.mid(pos, end - pos);
+            if (piece.endsWith('\r')) piece.chop(1);
+            line += piece;
+            pos = end + 1;
+            if (pos >= text.size() || (text.at(pos) != ' ' && text.at(pos) != '\t')) break;
+        }
+        if (first) {
+            first = false;
+            // The server's status line is not part of the header.
+            if (line.startsWith(QLatin1String("+ok"))) continue;
+        }
+        if (line.isEmpty() || line == QLatin1String(".")) break;  // end of the header
+        if (line.startsWith(label)) {
+            qsizetype v = label.size();
+            while (v < line.size() && (line.at(v) == ' ' || line.at(v) == '\t')) ++v;
+            return line.mid(v);
+        }
+    }
+    return QString();
+}
+
+// What identifies a row's message: its Message-ID, else its date, sender and subject.
+QString mailKey(const MailMessage& row)
+{
+    if (!row.MessageId.isEmpty()) return row.MessageId;
+    if (row.Date.isEmpty() && row.From.isEmpty() && row.Subject.isEmpty()) return QString();
+    return row.Date + '\n' + row.From + '\n' + row.Subject;
+}
+
+MailMessage* rowOf(int n)
+{
+    const int row = MailRowOf(n);
+    return row > 0 ? &g_MailMessages[static_cast<size_t>(row)] : nullptr;
+}
+} // namespace
+
+int MailRowOf(int n)
+{
+    const int row = n - g_firstMessage + 1;
+    return row >= 1 && row <= kTableRows ? row : 0;
+}
+
+QString GetMessageId(const QString& reply)
+{
+    return headerField(reply, QStringLiteral("message-id"));
+}
+
+QString GetHeaderFrom(const QString& reply)
+{
+    return headerField(reply, QStringLiteral("from"));
+}
+
+QString GetHeaderSubject(const QString& reply)
+{
+    return headerField(reply, QStringLiteral("subject"));
+}
+
+QString GetHeaderDate(const QString& reply)
+{
+    return headerField(reply, QStringLiteral("date"));
+}
+
+qint32 GetMessageSize(const QString& reply)
+{
+    const qsizetype ok = reply.indexOf(QLatin1String("+OK"));
+    if (ok < 0) return 0;
+    const qsizetype octets = reply.indexOf(QLatin1String("octets"), ok + 3);
+    if (octets < 0) return 0;
+    const QString number = reply.mid(ok + 3, octets - ok - 3).trimmed();
+    // The leading number only, as a 32-bit value.
+    qsizetype digits = 0;
+    while (digits < number.size() && number.at(digits).isDigit()) ++digits;
+    bool fits = false;
+    const qint64 value = number.left(digits).toLongLong(&fits);
+    if (!fits) return 0;
+    return static_cast<qint32>(qMin<qint64>(value, std::numeric_limits<qint32>::max()));
+}
+
+bool IsNewMessage(const QString& reply)
+{
+    // Every row counts, not only those up to the new message count: when mail was
+    // deleted on the server, the remaining messages move to lower numbers and their
+    // old rows may lie beyond the new count.
+    const QString id = GetMessageId(reply);
+    for (int row = 1; row <= kTableRows; ++row)
+        if (g_MailMessages[static_cast<size_t>(row)].MessageId == id) return false;
+    return true;
+}
+
+bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
+{
+    g_bPOPReady = false;
+    pop.Host = g_sPOPServer;
+    // The document keeps the port in 16 bits: ports above 32767 read back negative.
+    pop.Port = g_iPOPPort != 0 ? static_cast<quint16>(g_iPOPPort) : quint16(110);
+    pop.UserName = g_sPOPUserName;
+    pop.Password = g_sPOPPassword;
+    SetCommStatus(QStringLiteral("Connecting to Mail Server"));
+
+    const int socket = pop.Connect();
+    tcp.Socket = socket;
+    doEvents();
+    if (socket < 1) {
+        AddStatusLine(QStringLiteral("Invalid socket number"));
+        pop.Quit();
+        return false;
+    }
+    if (g_bSocketError) {
+        pop.Quit();
+        return false;
+    }
+    for (int (PopControl::*step)() : {&PopControl::LoginUser, &PopControl::LoginPassword, &PopControl::LoginStatus}) {
+        const int result = (pop.*step)();
+        doEvents();
+        if (result != 0 || g_bSocketError) {
+            pop.Quit();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines)
+{
+    if (g_bSocketError) {
+        pop.Quit();
+        return false;
+    }
+    MailMessage* row = rowOf(n);
+    if (!row) return false;  // the table has no row for it
+    if (tcp.Send("TOP " + QString::number(n) + " " + QString::number(lines) + "\r\n") != 0) return false;
+    // A reply that did not come whole (an error, a dropped connection) leaves the row as it was.
+    if (pop.ReceiveReply() != 0) return false;
+    g_sPOPReply = pop.LastReply();
+
+    const QString& reply = g_sPOPReply;
+    row->IsNew = IsNewMessage(reply) ? -1 : 0;  // before the row's old id is overwritten
+    row->MessageId = GetMessageId(reply);
+    row->Date = GetHeaderDate(reply);
+    row->From = GetHeaderFrom(reply);
+    row->Header = reply;
+    row->Subject = GetHeaderSubject(reply);
+    // The size as the server lists it: many servers answer TOP with a bare "+OK".
+    const qint64 listed = pop.MessageSize(n);
+    row->Size = listed >= 0 ? static_cast<qint32>(qMin<qint64>(listed, std::numeric_limits<qint32>::max()))
+                            : GetMessageSize(reply);
+    return true;
+}
+
+void RetrieveMessage(PopControl& pop, int n)
+{
+    SetCommStatus("Receiving Message #" + QString::number(n));
+    pop.MessageNumber = n;
+    const int result = pop.Retrieve();
+    doEvents();
+    MailMessage* row = rowOf(n);
+    if (result != 0 || g_bSocketError || !row) {
+        AddStatusLine("Failed to receive message #" + QString::number(n));
+        return;
+    }
+    row->Text = pop.MessageText();
+}
+
+void CheckMailbox(bool bGetMail)
+{
+    if (g_bCancelRequested) return;
+    g_bSocketError = false;
+    AddStatusLine(QStringLiteral("Checking Mail..."));
+    PopControl& pop = CIPOP1();
+    TcpControl& tcp = CITCP1();
+    bool ready = false;
+    if (ConnectMailServer(pop, tcp))
+        ready = WaitUntil(MonotonicMs() + ScaledMs(60), [] { return g_bPOPReady || g_bCancelRequested || g_bSocketError; }) &&
+                g_bPOPReady;
+    if (ready) {
+        const qint32 count = qMax(0, g_iPOPMessageCount);
+        g_iMailCount = static_cast<qint16>(qMin<qint32>(count, std::numeric_limits<qint16>::max()));
+        if (count == 0) {
+            SetCommStatus(QStringLiteral("No Mail Waiting"));
+            AddStatusLine(bGetMail ? QStringLiteral("Internet: No Mail Retrieved") : QStringLiteral("Internet: No Mail Waiting"));
+            g_bMailWaiting = false;
+        } else {
+            SetCommStatus("Messages Waiting = " + QString::number(count));
+            AddStatusLine(bGetMail ? QStringLiteral("Internet: Mail Retrieved") : QStringLiteral("Internet: Mail Waiting"));
+            g_bMailWaiting = true;
+        }
+        UpdateEmailDisplay();
+
+        if (bGetMail) {
+            // With more than the table holds, the newest messages (the highest numbers) are looked at.
+            g_firstMessage = qMax(1, count - kTableRows + 1);
+            const qint64 limit = qint64(g_lMailSize) * 1024;
+            // A row this check cannot read must not be forwarded on the strength of an older check.
+            for (int n = g_firstMessage; n <= count; ++n) rowOf(n)->IsNew = 0;
+            for (int n = g_firstMessage; n <= count; ++n) {
+                if (GetMessageHeader(tcp, pop, n, 0) && rowOf(n)->IsNew) {
+                    if (rowOf(n)->Size < limit) RetrieveMessage(pop, n);
+                    else AddStatusLine("Message #" + QString::number(n) + " was skipped due to size.");
+                }
+                if (g_bCancelRequested) break;
+            }
+        }
+    }
+    pop.Quit();
+}
+
+bool MailAlreadyAnnounced(const MailMessage& row)
+{
+    const QString key = mailKey(row);
+    return !key.isEmpty() && g_MailAnnounced.contains(key);
+}
+
+void RememberMailAnnounced(const MailMessage& row)
+{
+    const QString key = mailKey(row);
+    if (!key.isEmpty()) g_MailAnnounced.insert(key);
+}
+
+void SetEmailDisplayHandler(std::function<void()> handler)
+{
+    g_emailDisplay = std::move(handler);
+}
+
+void UpdateEmailDisplay()
+{
+    if (g_emailDisplay) g_emailDisplay();
+}
+
+void RestoreMailStartupValues()
+{
+    g_iPOPMessageCount = 0;
+    g_bPOPReady = false;
+    g_sPOPReply.clear();
+    g_firstMessage = 1;
+    ResetPOPReplyAssembly();
+}

@@ -1,0 +1,77 @@
+#include "update/VersionCheck.h"
+
+#include <QCoreApplication>
+
+#include "common/General.h"
+#include "common/NumText.h"
+#include "model/Update.h"
+#include "platform/ClassRegistry.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "update/MakerServices.h"
+#include "update/ServerFileUpdate.h"
+#include "versioncheck/_CWebVersion.h"
+
+namespace {
+// The proxy port's numeric value; 80 when the text reads 0 (or is no port).
+int checkerProxyPort()
+{
+    qint32 port = 0;
+    if (!num::ToInt32(num::Val(g_sProxyPort), port) || port <= 0 || port > 65535) port = 80;
+    return port;
+}
+} // namespace
+
+bool InitOrvanta()
+{
+    ReleaseOrvanta();
+    QString why;
+    auto* checker = static_cast<_CWebVersion*>(
+        com::CreateObjectByProgId(QString::fromLatin1(_CWebVersion::ProgID), _CWebVersion::IID, &why));
+    if (!checker) {
+        AddStatusLine(QStringLiteral("frmMain:Load:: ") + why);
+        return false;
+    }
+    g_Orvanta = checker;
+    checker->OnOrvantaError(nullptr, [](const QString& sMessage) { AddStatusLine(sMessage); });
+    checker->OnOrvantaActivity(nullptr, [](const QString& sMessage) { AddStatusLine(sMessage); });
+    // Declared by the checker and never raised; the checker goes once the event has returned.
+    checker->OnUnloadOrvanta(nullptr, [] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &ReleaseOrvanta, Qt::QueuedConnection);
+    });
+
+    checker->setCGIURL(VersionServiceAddress());
+    checker->setProductID(VersionServiceProductID());
+    checker->setProductName(AppTitle());
+    checker->setAppVersion(GetVersionString());
+    checker->setDailyCheck(true);
+    checker->setShowTerminal(false);
+    checker->setUseProxy(g_bUseProxy);
+    checker->setProxyAddress(g_sProxyAddress);
+    checker->setProxyPort(checkerProxyPort());
+    checker->setProxyServer(g_sProxyHostName);
+    checker->setNumDays(5);
+    return true;
+}
+
+void ReleaseOrvanta()
+{
+    _CWebVersion* checker = g_Orvanta;
+    g_Orvanta = nullptr;
+    if (checker) checker->Release();
+}
+
+void CheckVersionAndServerFiles()
+{
+    if (!g_Orvanta) return;
+    g_Orvanta->CheckVersion();
+    UpdateServerFiles(false);
+}
+
+void CheckVersionNow()
+{
+    if (!g_Orvanta) return;
+    SaveSetting(AppTitle(), QStringLiteral("Settings"), QStringLiteral("Orvanta"), QString());
+    g_Orvanta->CheckVersion();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Shared set-up of the mail tests: start-up values, the windowless progress
+// window, an empty activity box and traffic window, and readers for both.
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "common/General.h"
+#include "common/TextBox.h"
+#include "common/frmTerminal.h"
+#include "model/Global.h"
+#include "model/Update.h"
+#include "platform/Wait.h"
+#include "support/MailPeers.h"
+#include "update/POP.h"
+#include "update/RAS.h"
+#include "update/ProgressWindow.h"
+
+class MailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RestoreGlobalStartupValues();
+        RestoreUpdateStartupValues();
+        RestoreMailStartupValues();
+        RestoreRasStartupValues();
+        LoadRasStateNames();
+        LoadRasErrorNames();
+        g_bGetMail = true;
+        g_bShowStatus = false;
+        g_lMailSize = 20;
+        SetStatusWindow(nullptr);
+        HeadlessStatusWindow().Unload();
+        HeadlessStatusWindow().ClearHistory();
+        StatusBox().setText(QString());
+        LoadTerminal()->box().setText(QString());
+        // Real servers get the controls' full time to answer (a loaded machine
+        // can be slow); no test here waits for a time-out to pass.
+        SetTimeScale(1.0);
+    }
+    void TearDown() override { SetTimeScale(1.0); }
+
+    // Points the mailbox settings at the test program's Dovecot, its mailbox emptied.
+    static testenv::DovecotPeer& UseDovecot()
+    {
+        testenv::DovecotPeer& dovecot = testenv::SharedDovecot();
+        dovecot.clear();
+        g_sPOPServer = "127.0.0.1";
+        g_iPOPPort = static_cast<qint16>(dovecot.port());
+        g_sPOPUserName = dovecot.user();
+        g_sPOPPassword = dovecot.password();
+        return dovecot;
+    }
+
+    // The activity lines written so far (without their date and time).
+    static QStringList ActivityLines()
+    {
+        QStringList out;
+        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
+            out << line.left(line.lastIndexOf("   "));
+        return out;
+    }
+    // The traffic window's text.
+    static QString Traffic() { return LoadTerminal()->box().text(); }
+    static QStringList TrafficLines() { return Traffic().split("\r\n", Qt::SkipEmptyParts); }
+    // The progress window's step texts, in order.
+    static QStringList Steps() { return HeadlessStatusWindow().History(); }
+
+    static const MailMessage& Row(int n) { return g_MailMessages[static_cast<size_t>(n)]; }
+};

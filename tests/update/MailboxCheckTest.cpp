@@ -1,0 +1,428 @@
+// The POP mailbox check against a real Dovecot on 127.0.0.1, and against an
+// in-process server for a connection that breaks in the middle.
+#include <QTcpServer>
+#include <QTimer>
+#include <QTcpSocket>
+#include <functional>
+#include <memory>
+
+#include "MailFixture.h"
+#include "platform/PopControl.h"
+#include "update/MailControls.h"
+#include "support/MailPeers.h"
+#include "support/PeerProcess.h"
+
+using testenv::DovecotPeer;
+using testenv::TestMail;
+
+namespace {
+
+TestMail numberedMail(int i, int padTo = 0)
+{
+    TestMail m;
+    m.from = QStringLiteral("Sender %1 <s%1@example.test>").arg(i);
+    m.subject = QStringLiteral("Message %1 About Stocks").arg(i);
+    m.messageId = QStringLiteral("<m%1@example.test>").arg(i);
+    m.date = QStringLiteral("Tue, 02 Jan 2024 09:%1:00 +0000").arg(i % 60, 2, 10, QChar('0'));
+    m.body = QStringLiteral("Body of message %1.\r\n").arg(i);
+    m.padTo = padTo;
+    return m;
+}
+
+} // namespace
+
+class DovecotMailboxTest : public MailTest {
+protected:
+    static DovecotPeer& dovecot() { return testenv::SharedDovecot(); }
+
+    void SetUp() override
+    {
+        MailTest::SetUp();
+        ASSERT_TRUE(UseDovecot().ok()) << dovecot().errors().toStdString();
+    }
+
+    // Starts the next check with an empty activity box and traffic window.
+    static void freshTranscript()
+    {
+        StatusBox().setText(QString());
+        LoadTerminal()->box().setText(QString());
+    }
+};
+
+TEST_F(DovecotMailboxTest, DownloadFillsTheTableSkipsTheLargeMessageAndDeletesNothing)
+{
+    const QByteArray small1 = numberedMail(1).bytes();
+    const QByteArray large = numberedMail(2, 30 * 1024).bytes();
+    const QByteArray small3 = numberedMail(3).bytes();
+    dovecot().addMessage(small1);
+    dovecot().addMessage(large);
+    dovecot().addMessage(small3);
+
+    CheckMailbox(true);
+
+    EXPECT_EQ(g_iMailCount, 3);
+    EXPECT_TRUE(g_bMailWaiting);
+    EXPECT_EQ(ActivityLines(),
+              (QStringList{"Checking Mail...", "Internet: Mail Retrieved", "Message #2 was skipped due to size."}))
+        << dovecot().log().toStdString();
+    const QByteArray bytes[] = {small1, large, small3};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Row(n).Date, QStringLiteral("tue, 02 jan 2024 09:%1:00 +0000").arg(n, 2, 10, QChar('0')));
+        EXPECT_EQ(Row(n).From, QStringLiteral("sender %1 <s%1@example.test>").arg(n));
+        EXPECT_EQ(Row(n).Subject, QStringLiteral("message %1 about stocks").arg(n));
+        EXPECT_EQ(Row(n).MessageId, QStringLiteral("<m%1@example.test>").arg(n));
+        // The size the server lists (it answers TOP with a bare "+OK").
+        EXPECT_EQ(Row(n).Size, bytes[n - 1].size());
+        EXPECT_TRUE(Row(n).IsNew);
+        EXPECT_TRUE(Row(n).Header.startsWith("+OK")) << Row(n).Header.toStdString();
+    }
+    EXPECT_EQ(Row(1).Text, QString::fromLatin1(small1));
+    EXPECT_EQ(Row(2).Text, QString());
+    EXPECT_EQ(Row(3).Text, QString::fromLatin1(small3));
+    EXPECT_FALSE(Traffic().contains("DELE"));
+
+    // The server still holds all three.
+    EXPECT_EQ(dovecot().messages().size(), 3);
+    CheckMailbox(false);
+    EXPECT_EQ(g_iPOPMessageCount, 3);
+}
+
+TEST_F(DovecotMailboxTest, TheSameCheckTwiceFindsNothingNewTheSecondTime)
+{
+    for (int i = 1; i <= 3; ++i) dovecot().addMessage(numberedMail(i));
+    CheckMailbox(true);
+    ASSERT_EQ(g_iMailCount, 3);
+
+    freshTranscript();
+    CheckMailbox(true);
+    EXPECT_EQ(g_iMailCount, 3);
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(Row(n).IsNew) << n;
+    EXPECT_FALSE(Traffic().contains("RETR")) << "nothing is downloaded again";
+}
+
+TEST_F(DovecotMailboxTest, MailDeletedOnTheServerDoesNotMakeTheRestNewAgain)
+{
+    QStringList names;
+    for (int i = 1; i <= 5; ++i) names << dovecot().addMessage(numberedMail(i));
+    CheckMailbox(true);
+    ASSERT_EQ(g_iMailCount, 5);
+
+    // Messages 1 to 3 are deleted elsewhere and one new message arrives:
+    // the old 4 and 5 become 1 and 2, the new one is 3.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(dovecot().removeMessage(names[i]));
+    dovecot().addMessage(numberedMail(6));
+    CheckMailbox(true);
+
+    ASSERT_EQ(g_iMailCount, 3);
+    EXPECT_EQ(Row(1).MessageId, "<m4@example.test>");
+    EXPECT_FALSE(Row(1).IsNew);
+    EXPECT_EQ(Row(2).MessageId, "<m5@example.test>");
+    EXPECT_FALSE(Row(2).IsNew);
+    EXPECT_EQ(Row(3).MessageId, "<m6@example.test>");
+    EXPECT_TRUE(Row(3).IsNew);
+}
+
+TEST_F(DovecotMailboxTest, CountingOnlySendsNoTopAndLeavesTheRows)
+{
+    dovecot().addMessage(numberedMail(1));
+    dovecot().addMessage(numberedMail(2));
+    g_MailMessages[1].Subject = "kept";
+
+    CheckMailbox(false);
+
+    EXPECT_EQ(g_iMailCount, 2);
+    EXPECT_TRUE(g_bMailWaiting);
+    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Internet: Mail Waiting"}));
+    EXPECT_TRUE(Steps().contains("Messages Waiting = 2")) << Steps().join('|').toStdString();
+    EXPECT_FALSE(Traffic().contains("TOP"));
+    EXPECT_EQ(Row(1).Subject, "kept");
+}
+
+TEST_F(DovecotMailboxTest, EmptyMailboxSaysNoMailAndKeepsTheOldRows)
+{
+    g_MailMessages[1].Subject = "from before";
+    g_bMailWaiting = true;
+    g_iMailCount = 1;
+
+    CheckMailbox(true);
+
+    EXPECT_EQ(g_iMailCount, 0);
+    EXPECT_FALSE(g_bMailWaiting);
+    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Internet: No Mail Retrieved"}));
+    EXPECT_TRUE(Steps().contains("No Mail Waiting"));
+    EXPECT_EQ(Row(1).Subject, "from before");
+}
+
+TEST_F(DovecotMailboxTest, AWrongPasswordEndsTheCheckAndTheTableStaysAsItWas)
+{
+    dovecot().addMessage(numberedMail(1));
+    g_sPOPPassword = "Wr0ng-Pa55word";
+    g_iMailCount = 7;
+    g_bMailWaiting = true;
+    g_MailMessages[1].Subject = "from before";
+
+    CheckMailbox(true);
+
+    EXPECT_FALSE(g_bPOPReady);
+    EXPECT_EQ(g_iMailCount, 7);
+    EXPECT_TRUE(g_bMailWaiting);
+    EXPECT_EQ(Row(1).Subject, "from before");
+    EXPECT_EQ(ActivityLines(), QStringList{"Checking Mail..."});
+    EXPECT_TRUE(TrafficLines().contains("POP Packet Sent: PASS ****"));
+    EXPECT_FALSE(Traffic().contains("Wr0ng-Pa55word"));
+    EXPECT_FALSE(StatusBox().text().contains("Wr0ng-Pa55word"));
+    EXPECT_FALSE(CIPOP1().isConnected());
+}
+
+TEST_F(DovecotMailboxTest, MoreThanAHundredMessagesLooksAtTheNewestHundred)
+{
+    for (int i = 1; i <= 120; ++i) dovecot().addMessage(numberedMail(i));
+
+    CheckMailbox(true);
+
+    EXPECT_EQ(g_iMailCount, 120);
+    EXPECT_EQ(Row(1).MessageId, "<m21@example.test>");
+    EXPECT_EQ(Row(100).MessageId, "<m120@example.test>");
+    EXPECT_EQ(MailRowOf(20), 0);
+    EXPECT_EQ(MailRowOf(120), 100);
+    EXPECT_EQ(Row(100).Text, QString::fromLatin1(numberedMail(120).bytes()));
+    // The check asked for nothing older (the traffic window keeps only its latest
+    // part, so the first request is looked for among the activity of the steps).
+    EXPECT_TRUE(Steps().contains("Receiving Message #21"));
+    EXPECT_FALSE(Steps().contains("Receiving Message #20"));
+}
+
+TEST_F(DovecotMailboxTest, CancelStopsTheCheckAfterTheCurrentMessage)
+{
+    for (int i = 1; i <= 3; ++i) dovecot().addMessage(numberedMail(i));
+    // The user presses Cancel while the first message comes in.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (HeadlessStatusWindow().StatusText() == "Receiving Message #1") g_bCancelRequested = true;
+    });
+    watch.start(0);
+
+    CheckMailbox(true);
+
+    EXPECT_EQ(g_iMailCount, 3);
+    EXPECT_FALSE(Traffic().contains("TOP 2 0"));
+    EXPECT_FALSE(Row(2).IsNew);
+    EXPECT_TRUE(TrafficLines().contains("POP Packet Sent: QUIT"));
+    EXPECT_FALSE(CIPOP1().isConnected());
+
+    // A check asked for after Cancel does nothing at all.
+    freshTranscript();
+    CheckMailbox(true);
+    EXPECT_TRUE(ActivityLines().isEmpty());
+    EXPECT_TRUE(Traffic().isEmpty());
+    g_bCancelRequested = false;
+}
+
+// ---------------------------------------------------------------- a server that breaks off
+
+namespace {
+// A POP server in this process that answers from a function of the command
+// line; an answer that does not end a line is sent and the connection closed.
+class ScriptedPopServer {
+public:
+    explicit ScriptedPopServer(std::function<QByteArray(const QByteArray&)> answer) : m_answer(std::move(answer))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket* s = m_server.nextPendingConnection();
+            s->write("+OK ready\r\n");
+            QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                while (s->canReadLine()) {
+                    const QByteArray line = s->readLine().trimmed();
+                    const QByteArray reply = m_answer(line);
+                    s->write(reply);
+                    if (!reply.endsWith("\r\n")) {
+                        s->disconnectFromHost();
+                        return;
+                    }
+                }
+            });
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+    std::function<QByteArray(const QByteArray&)> m_answer;
+};
+
+QByteArray header(int n)
+{
+    return "+OK\r\nMessage-ID: <b" + QByteArray::number(n) + "@x>\r\nSubject: Note " + QByteArray::number(n) +
+           "\r\n\r\n.\r\n";
+}
+} // namespace
+
+TEST_F(MailTest, AConnectionClosedInTheMiddleOfTheListingLeavesAUsableTable)
+{
+    ScriptedPopServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
+        if (line == "STAT") return "+OK 3 300\r\n";
+        if (line == "TOP 1 0") return header(1);
+        if (line.startsWith("LIST ")) return "+OK " + line.mid(5) + " 100\r\n";
+        if (line.startsWith("RETR 1")) return "+OK\r\nSubject: Note 1\r\n\r\nText\r\n.\r\n";
+        // The listing of message 2 is cut off.
+        if (line == "TOP 2 0") return "+OK\r\nMessage-ID: <b2@x>\r\nSub";
+        return QByteArray();
+    });
+    // The rows of an older check, one of them flagged new.
+    g_MailMessages[2].MessageId = "<old2@x>";
+    g_MailMessages[2].Subject = "old two";
+    g_MailMessages[3].MessageId = "<old3@x>";
+    g_MailMessages[3].IsNew = -1;
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(server.port());
+    g_sPOPUserName = "u";
+    g_sPOPPassword = "p";
+
+    CheckMailbox(true);
+
+    EXPECT_TRUE(g_bSocketError);
+    EXPECT_EQ(g_iMailCount, 3);
+    EXPECT_EQ(Row(1).Subject, "note 1");
+    EXPECT_EQ(Row(1).Text, "Subject: Note 1\r\n\r\nText\r\n");
+    // The broken row keeps what it held, and nothing stale is left flagged new.
+    EXPECT_EQ(Row(2).MessageId, "<old2@x>");
+    EXPECT_EQ(Row(2).Subject, "old two");
+    EXPECT_FALSE(Row(2).IsNew);
+    EXPECT_FALSE(Row(3).IsNew);
+    EXPECT_TRUE(ActivityLines().contains("Winsock Error using POP: Connection reset by peer"))
+        << ActivityLines().join('|').toStdString();
+    EXPECT_FALSE(CIPOP1().isConnected());
+}
+
+TEST_F(MailTest, AMessageTheServerWillNotGiveIsReportedAndTheNextOneTried)
+{
+    ScriptedPopServer server([](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
+        if (line == "STAT") return "+OK 3 300\r\n";
+        if (line == "TOP 1 0") return header(1);
+        if (line == "TOP 2 0") return "-ERR no such message\r\n";
+        if (line == "TOP 3 0") return "+OK 40 octets\r\nMessage-ID: <b3@x>\r\n\r\n.\r\n";
+        if (line == "LIST 1") return "+OK 1 100\r\n";
+        if (line == "RETR 1") return "-ERR locked\r\n";
+        if (line == "RETR 3") return "+OK\r\n..dotted\r\n.\r\n";
+        return "-ERR\r\n";
+    });
+    g_MailMessages[2].Subject = "old two";
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(server.port());
+
+    CheckMailbox(true);
+
+    EXPECT_FALSE(g_bSocketError);
+    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Internet: Mail Retrieved", "Failed to receive message #1"}));
+    EXPECT_EQ(Row(1).Size, 100);
+    EXPECT_EQ(Row(1).Text, QString());
+    EXPECT_EQ(Row(2).Subject, "old two");  // no header came: the row is left
+    // The server gave no listing for message 3: the size its TOP answer states.
+    EXPECT_EQ(Row(3).Size, 40);
+    EXPECT_EQ(Row(3).Text, ".dotted\r\n");
+}
+
+TEST_F(MailTest, ALineBreakInTheLogInNeverReachesTheServer)
+{
+    QByteArrayList seen;
+    ScriptedPopServer server([&](const QByteArray& line) -> QByteArray {
+        seen << line;
+        return "+OK\r\n";
+    });
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(server.port());
+    const struct {
+        const char* user;
+        const char* password;
+    } cases[] = {{"tester\r\nDELE 1", "secret"}, {"tester", "secret\nDELE 1"}};
+    for (const auto& c : cases) {
+        seen.clear();
+        g_sPOPUserName = c.user;
+        g_sPOPPassword = c.password;
+        CheckMailbox(true);
+        EXPECT_FALSE(g_bPOPReady);
+        for (const QByteArray& line : seen) EXPECT_FALSE(line.startsWith("DELE")) << line.constData();
+        EXPECT_FALSE(seen.contains("STAT"));
+    }
+}
+
+TEST_F(MailTest, AServerThatIsNotThereGivesConnectionRefused)
+{
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(testenv::ClosedPort());
+    g_iMailCount = 2;
+
+    CheckMailbox(true);
+
+    EXPECT_TRUE(g_bSocketError);
+    EXPECT_EQ(g_iMailCount, 2);
+    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Winsock Error using POP: Connection refused"}));
+    EXPECT_TRUE(TrafficLines().contains("POP Winsock Error 61, WSAECONNREFUSED: Connection refused"))
+        << Traffic().toStdString();
+}
+
+// ---------------------------------------------------------------- header values
+
+TEST(MailHeaderTest, FieldsAreFoundByNameAtTheStartOfAHeaderLine)
+{
+    struct Case {
+        const char* name;
+        QString reply;
+        QString date, from, subject, id;
+    };
+    const Case cases[] = {
+        {"plain fields, lower-cased",
+         "+OK\r\nDate: Mon, 1 Jan 2024\r\nFrom: Bob <B@X>\r\nSubject: Buy NOW\r\nMessage-ID: <A1@X>\r\n\r\n.\r\n",
+         "mon, 1 jan 2024", "bob <b@x>", "buy now", "<a1@x>"},
+        {"a longer name that ends like a wanted one is not it",
+         "+OK\r\nDelivery-Date: Sun, 31 Dec 2023\r\nX-Original-From: spam@x\r\nIn-Reply-To-Subject: no\r\n"
+         "Date: Mon, 1 Jan 2024\r\nFrom: a@x\r\n\r\n.\r\n",
+         "mon, 1 jan 2024", "a@x", "", ""},
+        {"folded lines are joined first",
+         "+OK\r\nSubject: A long\r\n subject line\r\nFrom: Carol\r\n\t<c@x>\r\n\r\n.\r\n", "", "carol\t<c@x>",
+         "a long subject line", ""},
+        {"a field without a blank after its colon, and the first of two",
+         "+OK\r\nSubject:tight\r\nSubject: second\r\nMessage-ID:<t@x>\r\n\r\n.\r\n", "", "", "tight", "<t@x>"},
+        {"the body is not the header",
+         "+OK\r\nFrom: a@x\r\n\r\nDate: in the body\r\nSubject: in the body\r\n.\r\n", "", "a@x", "", ""},
+        {"a field's name in another field's value",
+         "+OK\r\nX-Note: Subject: fake\r\nSubject: real\r\n\r\n.\r\n", "", "", "real", ""},
+        {"lines ended by a line feed only", "+OK\nSubject: lf\nFrom: f@x\n\n.\n", "", "f@x", "lf", ""},
+        {"nothing at all", "", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetHeaderDate(c.reply), c.date);
+        EXPECT_EQ(GetHeaderFrom(c.reply), c.from);
+        EXPECT_EQ(GetHeaderSubject(c.reply), c.subject);
+        EXPECT_EQ(GetMessageId(c.reply), c.id);
+    }
+}
+
+TEST(MailHeaderTest, SizeFromATopReplyThatStatesIt)
+{
+    EXPECT_EQ(GetMessageSize("+OK 1234 octets\r\n"), 1234);
+    EXPECT_EQ(GetMessageSize("+OK   77 octets follow\r\n"), 77);
+    EXPECT_EQ(GetMessageSize("+OK\r\nSubject: 5 octets\r\n"), 0);  // no number right after +OK
+    EXPECT_EQ(GetMessageSize("+OK message follows\r\n"), 0);
+    EXPECT_EQ(GetMessageSize("-ERR no such message 12 octets"), 0);
+    EXPECT_EQ(GetMessageSize("+OK 99999999999 octets"), 2147483647);  // beyond 32 bits: too large for any limit
+}
+
+TEST(MailHeaderTest, AMessageIsNewWhenNoRowHoldsItsIdWhateverTheCount)
+{
+    RestoreGlobalStartupValues();
+    for (int row = 1; row <= 100; ++row) g_MailMessages[static_cast<size_t>(row)].MessageId = QStringLiteral("<%1@x>").arg(row);
+    g_iMailCount = 2;
+    EXPECT_FALSE(IsNewMessage("+OK\r\nMessage-ID: <90@x>\r\n\r\n.\r\n"));  // an old row beyond the count
+    EXPECT_TRUE(IsNewMessage("+OK\r\nMessage-ID: <101@x>\r\n\r\n.\r\n"));
+    // Without an id: new only when every row holds one.
+    EXPECT_TRUE(IsNewMessage("+OK\r\nSubject: no id\r\n\r\n.\r\n"));
+    g_MailMessages[50].MessageId.clear();
+    EXPECT_FALSE(IsNewMessage("+OK\r\nSubject: no id\r\n\r\n.\r\n"));
+    RestoreGlobalStartupValues();
+}
