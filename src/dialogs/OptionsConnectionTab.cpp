@@ -178,6 +178,7 @@ void OptionsConnectionTab::cmdTestConn_Click()
     g_sRASEntry = cmbEntries->currentText();
     g_sRASUserName = txtRASUserName->text();
     g_sRASPassword = txtRASPassword->text();
+    g_bSocketError = false;
     try {
         StatusWindow().Load();
         if (g_bShowStatus) StatusWindow().Show();

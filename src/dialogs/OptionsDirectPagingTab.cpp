@@ -15,9 +15,11 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialComm.h"
 #include "update/CommRun.h"
+#include "update/MailControls.h"
 #include "update/PAGER.h"
 #include "update/ProgressWindow.h"
 #include "update/RAS.h"
+#include "update/SMTP.h"
 
 const QString OptionsDirectPagingTab::kInvalidNumberText = QStringLiteral("Invalid Number");
 const QString OptionsDirectPagingTab::kPageLengthText = QStringLiteral("The page length must be 1 or more.");
@@ -32,8 +34,6 @@ const QString kNumericSentText = QStringLiteral("You should receive the page 01-
 const QString kSentText = QStringLiteral("You should receive the page: This is a test message from Quorvane...");
 const QString kNotSentText =
     QStringLiteral("The test page could not be sent. The activity box says why.");
-// PENDING(mail): SendSMTPMessage(CISMTP1(), message)
-bool SendTestMail(QString&) { return false; }
 } // namespace
 
 SerialComm& PagingPort()
@@ -181,7 +181,7 @@ void OptionsDirectPagingTab::cmdTestPage_Click()
     QString message = kTestMessage;
     try {
         if (g_bSMTPPaging) {
-            sent = SendTestMail(message);
+            sent = SendSMTPMessage(CISMTP1(), message);
             if (g_iConnectionType != 1) RASHangup(LoadRas()->CIRAS1);
         } else {
             SplitIntoPages(message);

@@ -25,6 +25,8 @@
 #include "model/Update.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "update/ServerFileUpdate.h"
+#include "versioncheck/_CWebVersion.h"
 
 using namespace options;
 
@@ -32,9 +34,6 @@ namespace {
 
 // The slot that the document's old single quote-service login belongs to.
 constexpr int kLegacyLoginSlot = 8;
-
-// PENDING(orvanta): LoadQuoteServers
-void ReloadQuoteServers() {}
 
 void Step(const std::function<void()>& step)
 {
@@ -135,7 +134,7 @@ void SaveQuoteService(frmOptions& f)
     });
     Step([&] {
         g_StockQuoteServers.Clear();
-        ReloadQuoteServers();
+        LoadQuoteServers();
     });
     Step([&] {
         g_sQSPhone = t->txtQSPhone->text();
@@ -292,7 +291,12 @@ void SaveDirectPaging(frmOptions& f)
 
 void PushProxyToVersionChecker()
 {
-    // PENDING(orvanta): g_Orvanta UseProxy, ProxyAddress, ProxyPort, ProxyServer
+    if (!g_Orvanta) return;
+    g_Orvanta->setUseProxy(g_bUseProxy);
+    g_Orvanta->setProxyAddress(g_sProxyAddress);
+    const int port = ProxyPortNumber(g_sProxyPort);
+    if (port > 0) g_Orvanta->setProxyPort(port);
+    g_Orvanta->setProxyServer(g_sProxyHostName);
 }
 
 } // namespace
