@@ -169,6 +169,8 @@ void frmOptions::closeEvent(QCloseEvent* e)
     }
     // Form_Unload: the minute timer may run again (unless an update holds it).
     m_timerHold.reset();
+    // Unloaded from now on: showing the options again loads a new window.
+    if (loadedForm() == this) loadedForm() = nullptr;
     e->accept();
 }
 

@@ -523,7 +523,7 @@ TEST_F(OptionsTest, ThreeChecksStopSaveBeforeAnythingIsWritten)
             EXPECT_TRUE(Gone());
         }
     }
-    for (const QString& title : boxTitles) EXPECT_EQ(title, QString()) << "the program's title";
+    for (const QString& title : boxTitles) EXPECT_EQ(title, "Quorvane / OK") << "the program's title, an OK button";
 }
 
 TEST_F(OptionsTest, CancelAndTheCloseBoxWriteNothing)

@@ -180,7 +180,7 @@ protected:
 
         SetMessageBoxHandler([this](const MessageBoxRequest& r) {
             transcript << "MsgBox " + r.prompt;
-            boxTitles << r.title;
+            boxTitles << r.title + (r.style == vbOKOnly ? " / OK" : " / other buttons or an icon");
             return vbOK;
         });
         SetMinuteTimerControl([this](bool run) { transcript << (run ? "minute timer on" : "minute timer off"); });
