@@ -136,7 +136,7 @@ void FillServiceSettings(frmOptions& f)
         SelectPosition(t->cmbQSDatabits, 0);
         SelectPosition(t->cmbQSStopbits, 0);
     } else {
-        Step([&] { t->cmbQSService->setCurrentIndex(t->FindServiceListIndex(g_iQuoteService)); });
+        Step([&] { t->SelectStoredService(g_iQuoteService); });
         SelectPosition(t->cmbQSBaud, g_iQSBaud);
         SelectPosition(t->cmbQSParity, g_iQSParity);
         SelectPosition(t->cmbQSDatabits, g_iQSDataBits);

@@ -18,8 +18,6 @@ const QString OptionsQuoteServerTab::kWithdrawnServicesText = QStringLiteral(
     "For these options you must use Quorvane version 1.8.");
 
 namespace {
-// The withdrawn direct-connect services take the first two lines of the list.
-constexpr int kFirstSelectableLine = 2;
 
 bool NeedsLogin(int slot)
 {
@@ -84,7 +82,32 @@ int OptionsQuoteServerTab::FindServiceListIndex(int slot) const
 {
     for (int i = 0; i < cmbQSService->count(); ++i)
         if (cmbQSService->itemData(i).toInt() == slot) return i;
-    return 0;
+    return -1;
+}
+
+int OptionsQuoteServerTab::FirstInternetServiceLine() const
+{
+    for (int i = 0; i < cmbQSService->count(); ++i)
+        if (!Withdrawn(i)) return i;
+    return -1;
+}
+
+bool OptionsQuoteServerTab::Withdrawn(int line) const
+{
+    return line < 0 || line >= cmbQSService->count() ||
+           cmbQSService->itemData(line).toInt() < kFirstInternetQuoteService;
+}
+
+void OptionsQuoteServerTab::SelectStoredService(int slot)
+{
+    const int line = FindServiceListIndex(slot);
+    if (line >= 0) {
+        cmbQSService->setCurrentIndex(line);
+        return;
+    }
+    // A service the list does not offer (one withdrawn, or gone from server.dat).
+    MsgBox(kWithdrawnServicesText);
+    cmbQSService->setCurrentIndex(FirstInternetServiceLine());
 }
 
 void OptionsQuoteServerTab::cmbQSService_Click()
@@ -106,16 +129,18 @@ void OptionsQuoteServerTab::cmbQSService_Click()
         g_sQSLogin.clear();
         g_sQSPassword.clear();
     }
-    // 3. The withdrawn services cannot be chosen.
-    if (cmbQSService->currentIndex() < kFirstSelectableLine) {
+    // 3. The withdrawn services (slots 0 and 1, wherever the list shows them)
+    //    cannot be chosen.
+    if (Withdrawn(cmbQSService->currentIndex())) {
         MsgBox(kWithdrawnServicesText);
         // Runs this handler for the new line before this run goes on. A list
-        // too short for it keeps its selection.
-        if (cmbQSService->count() > kFirstSelectableLine) cmbQSService->setCurrentIndex(kFirstSelectableLine);
+        // without an Internet service keeps its selection.
+        const int internet = FirstInternetServiceLine();
+        if (internet >= 0) cmbQSService->setCurrentIndex(internet);
     }
     const int position = cmbQSService->currentIndex();
     // 4, 5.
-    frameQuoteSource->setEnabled(position != 1);
+    frameQuoteSource->setEnabled(!Withdrawn(position));
     for (QWidget* w : {static_cast<QWidget*>(cmbQSBaud), static_cast<QWidget*>(cmbQSParity),
                        static_cast<QWidget*>(cmbQSStopbits), static_cast<QWidget*>(cmbQSDatabits),
                        static_cast<QWidget*>(txtQSPhone)})

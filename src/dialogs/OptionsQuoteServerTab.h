@@ -17,8 +17,16 @@ public:
     // The selected service changed (by the user or the dialog): the login boxes
     // go back to the slot they came from and show the new slot's login.
     void cmbQSService_Click();
-    // The list position of the first line holding the slot, 0 when none does.
+    // The list position of the first line holding the slot, -1 when none does.
     int FindServiceListIndex(int slot) const;
+    // The first line of a service still offered (slot 2 and above), -1 for none.
+    int FirstInternetServiceLine() const;
+    // True for a line of a withdrawn direct-connect service, or no line.
+    bool Withdrawn(int line) const;
+    // Selects the stored service's line while the dialog opens; a service the
+    // list does not hold is said to be withdrawn and the first one still
+    // offered is selected.
+    void SelectStoredService(int slot);
 
     QLabel* Label1 = nullptr;
     QComboBox* cmbQSService = nullptr;
