@@ -12,9 +12,9 @@
 #include <curl/curl.h>
 #include <sys/resource.h>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "platform/ClassRegistry.h"
-#include "support/PeerProcess.h"
+#include "support/LocalHttpServer.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     testenv::InstallGlobalEnvironment();
 
     QString why;
-    auto http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+    auto http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
     if (!http) {
         std::fprintf(stderr, "cannot create Weblane.CHTTP: %s\n", qPrintable(why));
         return 1;

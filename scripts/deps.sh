@@ -13,9 +13,9 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 echo "Installing: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
+# sudo drops most of the environment: the front end is passed to apt through env.
+sudo_cmd=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo env DEBIAN_FRONTEND=noninteractive); fi
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 # tinyproxy is started by the tests themselves; the system service is not wanted.

@@ -1,8 +1,8 @@
 #pragma once
 // One cookie: nine attributes kept as received, and an instance number.
-#include "HTTP/_CCookie.h"
+#include "HTTP/ICCookie.h"
 
-class CCookie final : public _CCookie {
+class CCookie final : public ICCookie {
 public:
     CCookie();
     ~CCookie() override;

@@ -10,7 +10,7 @@
 #include "HTTP/PageText.h"
 #include "HTTP/frmHTTP.h"
 #include "common/CLogFile.h"
-#include "common/frmTerminal.h"
+#include "common/ui/frmTerminal.h"
 #include "platform/Wait.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <QString>
 #include <memory>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 
 class CLogFile;
 class Cookies;
 class frmHTTP;
 class HttpTransport;
 
-class CHTTP final : public _CHTTP {
+class CHTTP final : public ICHTTP {
     Q_OBJECT
 public:
     CHTTP();

@@ -182,13 +182,13 @@ int Cookies::indexOfKey(const QString& key) const
     return m_keys.indexOf(key.toLower());
 }
 
-_CCookie* Cookies::Item(int index) const
+ICCookie* Cookies::Item(int index) const
 {
     checkPosition(index);
     return m_items.at(index - 1);
 }
 
-_CCookie* Cookies::Item(const QString& key) const
+ICCookie* Cookies::Item(const QString& key) const
 {
     const int i = indexOfKey(key);
     if (i < 0) throw std::out_of_range(kNoSuchItem);
@@ -210,9 +210,9 @@ void Cookies::Remove(const QString& key)
     Remove(i + 1);
 }
 
-QList<_CCookie*> Cookies::NewEnum() const
+QList<ICCookie*> Cookies::NewEnum() const
 {
-    QList<_CCookie*> list;
+    QList<ICCookie*> list;
     for (CCookie* c : m_items) list.append(c);
     return list;
 }

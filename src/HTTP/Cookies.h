@@ -6,9 +6,9 @@
 #include <QString>
 
 #include "HTTP/CCookie.h"
-#include "HTTP/_Cookies.h"
+#include "HTTP/ICookies.h"
 
-class Cookies final : public _Cookies {
+class Cookies final : public ICookies {
     Q_OBJECT
 public:
     static constexpr int MaxCookies = 300;
@@ -32,12 +32,12 @@ public:
     void Update(qint16 Index, const QString& CookieName, const QString& CookieValue, const QString& Comment,
                 const QString& Domain, const QString& MaxAge, const QString& Path, const QString& Secure,
                 const QString& Version, const QString& Expires, const QString& sKey = QString()) override;
-    _CCookie* Item(int index) const override;
-    _CCookie* Item(const QString& key) const override;
+    ICCookie* Item(int index) const override;
+    ICCookie* Item(const QString& key) const override;
     qint32 Count() const override { return static_cast<qint32>(m_items.size()); }
     void Remove(int index) override;
     void Remove(const QString& key) override;
-    QList<_CCookie*> NewEnum() const override;
+    QList<ICCookie*> NewEnum() const override;
 
     QMetaObject::Connection OnCookieRejected(
         QObject* context,

@@ -7,34 +7,40 @@
 #include "HTTP/Cookies.h"
 #include "HTTP/ObjectCount.h"
 #include "HTTP/WeblaneExport.h"
-#include "common/frmTerminal.h"
+#include "common/ui/WindowServices.h"
+#include "common/ui/frmTerminal.h"
 #include "platform/ClassRegistry.h"
 
 using namespace com;
 
 namespace {
 // The library's own copy of the traffic window has its own caption, and
-// closing it concerns nothing outside it.
+// closing it concerns nothing outside it. Its boxes show in the windows the
+// program installed, or in its own when the program has none.
 struct LibraryLoad {
-    LibraryLoad() { ConfigureTerminal(QStringLiteral("HTTP Data"), false); }
+    LibraryLoad()
+    {
+        ConfigureTerminal(QStringLiteral("HTTP Data"), false);
+        InstallWindowServices(true);
+    }
 } s_libraryLoad;
 
 void* createCHTTP(const char* iid)
 {
-    if (!SameId(iid, _CHTTP::IID)) return nullptr;
-    return static_cast<_CHTTP*>(new CHTTP());
+    if (!SameId(iid, ICHTTP::IID)) return nullptr;
+    return static_cast<ICHTTP*>(new CHTTP());
 }
 
 void* createCookies(const char* iid)
 {
-    if (!SameId(iid, _Cookies::IID)) return nullptr;
-    return static_cast<_Cookies*>(new Cookies());
+    if (!SameId(iid, ICookies::IID)) return nullptr;
+    return static_cast<ICookies*>(new Cookies());
 }
 
 void* createCCookie(const char* iid)
 {
-    if (!SameId(iid, _CCookie::IID)) return nullptr;
-    return static_cast<_CCookie*>(new CCookie());
+    if (!SameId(iid, ICCookie::IID)) return nullptr;
+    return static_cast<ICCookie*>(new CCookie());
 }
 
 const ClassFactory kCHTTPFactory{&createCHTTP};
@@ -42,9 +48,9 @@ const ClassFactory kCookiesFactory{&createCookies};
 const ClassFactory kCCookieFactory{&createCCookie};
 
 const ServerClass kClasses[] = {
-    {_CHTTP::ProgID, _CHTTP::CLSID, "CHTTP", &kCHTTPFactory},
-    {_Cookies::ProgID, _Cookies::CLSID, "Cookies", &kCookiesFactory},
-    {_CCookie::ProgID, _CCookie::CLSID, "CCookie", &kCCookieFactory},
+    {ICHTTP::ProgID, ICHTTP::CLSID, "CHTTP", &kCHTTPFactory},
+    {ICookies::ProgID, ICookies::CLSID, "Cookies", &kCookiesFactory},
+    {ICCookie::ProgID, ICCookie::CLSID, "CCookie", &kCCookieFactory},
 };
 
 const ServerLibrary kLibrary{"{06CB989A-A611-4C4C-A6F8-E9E8A803D777}",

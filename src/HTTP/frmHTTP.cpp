@@ -5,9 +5,9 @@
 #include <QTimer>
 
 #include "common/AppendTerminal.h"
-#include "common/CrescentInternetToolPak.h"
+#include "common/SocketErrorText.h"
 #include "common/TextBox.h"
-#include "common/frmTerminal.h"
+#include "common/ui/frmTerminal.h"
 
 QString FixLineEnds(const QString& text)
 {
@@ -69,11 +69,11 @@ void deferViewRefresh(frmTerminal* f)
 {
     static QPointer<frmTerminal> pending;
     if (pending == f) return;
-    if (pending) pending->box().attach(pending->Term);
+    if (pending) pending->view().attach(pending->Term);
     pending = f;
-    f->box().attach(nullptr);
+    f->view().attach(nullptr);
     QTimer::singleShot(50, f, [f] {
-        f->box().attach(f->Term);
+        f->view().attach(f->Term);
         pending = nullptr;
     });
 }

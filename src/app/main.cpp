@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "common/AppPath.h"
+#include "common/ui/WindowServices.h"
 #include "platform/MessageBox.h"
 #include "shell/frmMain.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
     QApplication::setOrganizationName(AppTitle());
+    InstallWindowServices();
     if (!InitAppPath()) {
         MsgBox("The program folder " + g_sAppPath + " cannot be created.", vbCritical);
         return 1;

@@ -1,7 +1,25 @@
 #include "common/AppendTerminal.h"
 
 #include "common/TextBox.h"
-#include "common/frmTerminal.h"
+
+namespace {
+std::function<TextBox&()>& provider()
+{
+    static std::function<TextBox&()> p;
+    return p;
+}
+
+TextBox& terminalBox()
+{
+    static TextBox detached;
+    return provider() ? provider()() : detached;
+}
+} // namespace
+
+void SetTerminalBoxProvider(std::function<TextBox&()> p)
+{
+    provider() = std::move(p);
+}
 
 void AppendTerminal(TextBox& box, QString& text)
 {
@@ -24,5 +42,5 @@ void AppendTerminal(TextBox& box, QString& text)
 void AppendTerminal(const QString& text)
 {
     QString t = text;
-    AppendTerminal(LoadTerminal()->box(), t);
+    AppendTerminal(terminalBox(), t);
 }

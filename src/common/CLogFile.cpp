@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "common/Ansi.h"
-#include "common/General.h"
+#include "common/Clock.h"
 #include "common/TextBox.h"
 #include "platform/MessageBox.h"
 

@@ -1,15 +1,26 @@
 #pragma once
-// A multi-line text box whose text is kept exactly as the program wrote it
-// (CR LF line ends count as two characters), shown in a QPlainTextEdit when
-// one is attached.
-#include <QPointer>
+// The text of a multi-line box, kept exactly as the program wrote it (CR LF
+// line ends count as two characters). A window shows it by attaching a view
+// (common/ui/TextBoxView.h), which hears of every change.
 #include <QString>
-
-class QPlainTextEdit;
 
 class TextBox {
 public:
-    explicit TextBox(QPlainTextEdit* view = nullptr);
+    // What shows the box: told of every change, in the order they happen.
+    class View {
+    public:
+        // The whole text changed.
+        virtual void textReset(const QString& text) = 0;
+        // Text was added at the end of what the view shows already.
+        virtual void textAppended(const QString& added) = 0;
+
+    protected:
+        ~View() = default;
+    };
+
+    TextBox() = default;
+    TextBox(const TextBox&) = delete;
+    TextBox& operator=(const TextBox&) = delete;
 
     const QString& text() const { return m_text; }
     int length() const { return m_text.size(); }
@@ -19,12 +30,11 @@ public:
     // Replaces the last n characters (a selection at the end) with text.
     void replaceTail(int n, const QString& text);
 
-    void attach(QPlainTextEdit* view);
-    QPlainTextEdit* view() const;
+    // The view to keep up to date (null: none); it is shown the whole text at once.
+    void setView(View* view);
+    View* view() const { return m_view; }
 
 private:
-    void refresh(bool appended, const QString& added);
-
     QString m_text;
-    QPointer<QPlainTextEdit> m_view;
+    View* m_view = nullptr;
 };

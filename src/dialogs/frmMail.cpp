@@ -13,8 +13,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "common/Twips.h"
-#include "common/WindowPlace.h"
+#include "common/ui/Twips.h"
+#include "common/ui/WindowPlace.h"
 #include "model/Global.h"
 #include "platform/MessageBox.h"
 

@@ -10,9 +10,10 @@
 #include <exception>
 #include <iterator>
 
-#include "common/General.h"
-#include "common/Twips.h"
-#include "common/WindowPlace.h"
+#include "common/OpenURL.h"
+#include "common/ui/CheckBoxes.h"
+#include "common/ui/Twips.h"
+#include "common/ui/WindowPlace.h"
 #include "model/NewsStories.h"
 #include "model/Qserver.h"
 #include "platform/MessageBox.h"

@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "common/CResize.h"
+#include "common/ui/CResize.h"
 
 class QCheckBox;
 class QLabel;

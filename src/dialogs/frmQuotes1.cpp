@@ -14,15 +14,15 @@
 #include <exception>
 #include <iterator>
 
-#include "common/General.h"
-#include "common/Twips.h"
-#include "common/WindowPlace.h"
+#include "common/OpenURL.h"
+#include "common/ui/Twips.h"
+#include "common/ui/WindowPlace.h"
 #include "dialogs/FlexGrid.h"
 #include "model/Global.h"
 #include "model/Quotes.h"
 #include "model/Securities.h"
 #include "model/TextHelpers.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "update/NewQuotes.h"
 #include "update/QuoteSites.h"
 #include "update/UpdateCycle.h"

@@ -4,7 +4,7 @@
 
 #include "model/Global.h"
 #include "model/RuntimeError.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace {
 

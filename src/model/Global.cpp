@@ -89,6 +89,9 @@ void RestoreGlobalStartupValues()
     g_MailAnnounced.clear();
     g_bCancelRequested = false;
     g_bSocketError = false;
+    g_bGetMail = false;
+    g_bShowStatus = false;
+    g_lMailSize = 20;
     g_Modems.fill(ModemProfile{});
     g_Modems[0] = {QStringLiteral("Stored Profile"), QStringLiteral("ATZ"), QStringLiteral("ATZ")};
     g_Modems[1] = {QStringLiteral("Factory Settings"), QStringLiteral("AT&F"), QStringLiteral("AT&F")};

@@ -86,7 +86,7 @@ extern QSet<QString> g_MailAnnounced;
 // ---- run-time switches
 extern bool g_bCancelRequested;           // the progress window's Cancel was pressed
 extern bool g_bSocketError;               // a mail or TCP control reported a socket error
-// Per-user preferences, read from the settings store at start-up (not restored below).
+// Per-user preferences, read from the settings store at start-up (false until then).
 extern bool g_bGetMail;                   // download mail
 extern bool g_bShowStatus;                // show the progress window during communication
 extern bool g_vntCheckMail;               // check the mailbox during the update cycle

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "common/General.h"
+#include "common/Clock.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "model/NewsServer.h"
 
-#include "HTTP/_CHTTP.h"
-#include "common/BusyPointer.h"
+#include "HTTP/ICHTTP.h"
 #include "model/NewsDate.h"
 #include "model/NewsStories.h"
 #include "model/Qserver.h"
@@ -37,9 +36,8 @@ QString NewsServer::FindKey(const QString& Key, qint16 Offset, const QString& Pa
     return Qserver::PickCell(Key, Offset, Page, upperSameLength(Page));
 }
 
-bool NewsServer::GetNews(NewsStories& Store, _CHTTP* http)
+bool NewsServer::GetNews(NewsStories& Store, ICHTTP* http)
 {
-    BusyPointer busy;
     if (!http) return false;
     QString address = URL + Qserver::EncodedTicker(Ticker);
     const QString page = http->GetURLData(address);

@@ -10,7 +10,7 @@
 #include <QtGlobal>
 
 class NewsStories;
-class _CHTTP;
+class ICHTTP;
 
 class NewsServer {
 public:
@@ -47,7 +47,8 @@ public:
     // headline row of the page not yet in Store (same headline text, any
     // ticker). True when at least one row carried a date; false for an empty
     // page. Errors raised inside reach the caller; headlines added before stay.
-    bool GetNews(NewsStories& Store, _CHTTP* http);
+    // The caller that owns the window shows the busy pointer for the fetch.
+    bool GetNews(NewsStories& Store, ICHTTP* http);
 
     // The part of GetNews after the fetch, on the page's TAB-separated text.
     bool ReadHeadlines(NewsStories& Store, const QString& PageText) const;

@@ -5,17 +5,17 @@
 #include <cmath>
 #include <vector>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "common/Ansi.h"
-#include "common/General.h"
 #include "common/NumText.h"
+#include "common/VersionText.h"
 #include "model/DocumentFields.h"
 #include "model/DocumentView.h"
 #include "model/FieldReader.h"
 #include "model/Global.h"
 #include "model/RuntimeError.h"
 #include "model/TextHelpers.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/DialUp.h"
 #include "platform/MessageBox.h"
 

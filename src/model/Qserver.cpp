@@ -2,12 +2,11 @@
 
 #include <QUrl>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "common/NumText.h"
-#include "common/BusyPointer.h"
 #include "model/Quote.h"
 #include "model/TextHelpers.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace {
 const QString kNotOffered = QStringLiteral("n/a");
@@ -93,7 +92,7 @@ QString formattedPrice(const QString& text, qint16 digits)
 
 } // namespace
 
-QString Qserver::RequestAddress(_CHTTP* http) const
+QString Qserver::RequestAddress(ICHTTP* http) const
 {
     const QString address = URL + EncodedTicker(Ticker);
     http->setURL(address);
@@ -121,9 +120,8 @@ QString Qserver::RequestAddress(_CHTTP* http) const
            (host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host) + port + path;
 }
 
-bool Qserver::GetQuote(Quote& quote, _CHTTP* http)
+bool Qserver::GetQuote(Quote& quote, ICHTTP* http)
 {
-    BusyPointer busy;
     if (!http) return false;
     QString address = RequestAddress(http);
     QString page = http->GetURLData(address);

@@ -13,7 +13,7 @@
 #include <QtGlobal>
 
 class Quote;
-class _CHTTP;
+class ICHTTP;
 
 class Qserver {
 public:
@@ -30,8 +30,9 @@ public:
     // Fetches the quote page of Ticker through http and fills the quote from
     // it. Set Ticker and ServerName first, and the quote's limits, flags and
     // Digits. False (the quote untouched) when the page came back empty or
-    // gave no last price.
-    bool GetQuote(Quote& quote, _CHTTP* http);
+    // gave no last price. The caller that owns the window shows the busy
+    // pointer for the fetch (common/ui/BusyPointer.h).
+    bool GetQuote(Quote& quote, ICHTTP* http);
 
     // The ticker as it goes into an address: every character but letters,
     // digits and "-._~" percent-encoded; the "%2b" that marks some option
@@ -42,7 +43,7 @@ public:
     // (a leading "%2b" stays as it is). With a Username the login goes in
     // front of the host, user name and password percent-encoded, the scheme
     // and port of URL kept.
-    QString RequestAddress(_CHTTP* http) const;
+    QString RequestAddress(ICHTTP* http) const;
 
     // Fills the quote from a page's TAB-separated text, by keys and offsets or
     // (for the fixed-label service) by labels. False, with the quote

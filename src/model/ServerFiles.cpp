@@ -2,7 +2,7 @@
 
 #include "model/FieldReader.h"
 #include "model/RuntimeError.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 
 namespace {

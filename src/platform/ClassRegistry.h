@@ -139,7 +139,7 @@ struct ComRelease {
 template <class I>
 using ComPtr = std::unique_ptr<I, ComRelease>;
 
-// CreateObject<_CHTTP>("Weblane.CHTTP"): the interface class names its IID.
+// CreateObject<ICHTTP>("Weblane.CHTTP"): the interface class names its IID.
 template <class I>
 ComPtr<I> CreateObject(const QString& progId, QString* error = nullptr)
 {

@@ -1,51 +1,54 @@
 #include "platform/MessageBox.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPushButton>
+#include <QList>
 #include <cstdio>
 
 namespace {
-MessageBoxHandler& handlerSlot()
-{
-    static MessageBoxHandler h;
-    return h;
-}
-
-struct ButtonSpec {
-    QMessageBox::StandardButton button;
-    int answer;
+// A slot for the test handler and one for the window that shows the box.
+template <class F>
+struct Seam {
+    F handler;
+    F display;
 };
 
-QList<ButtonSpec> buttonsFor(int buttons)
+Seam<MessageBoxHandler>& boxes()
 {
-    switch (buttons) {
-    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
-    case vbAbortRetryIgnore: return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
-    case vbYesNoCancel: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
-    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
-    default: return {{QMessageBox::Ok, vbOK}};
-    }
+    static Seam<MessageBoxHandler> s;
+    return s;
+}
+Seam<FileDialogHandler>& fileDialogs()
+{
+    static Seam<FileDialogHandler> s;
+    return s;
+}
+Seam<PrintDialogHandler>& printDialogs()
+{
+    static Seam<PrintDialogHandler> s;
+    return s;
 }
 
-int defaultIndex(int style)
+// The answers of a style's buttons, left to right.
+QList<int> answersFor(int buttons)
 {
-    if (style & vbDefaultButton3) return 2;
-    if (style & vbDefaultButton2) return 1;
-    return 0;
+    switch (buttons) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
 }
 } // namespace
 
 int MessageBoxRequest::defaultAnswer() const
 {
-    const auto specs = buttonsFor(buttons());
-    int i = defaultIndex(style);
-    if (i >= specs.size()) i = 0;
-    return specs[i].answer;
+    const QList<int> answers = answersFor(buttons());
+    int i = 0;
+    if (style & vbDefaultButton3) i = 2;
+    else if (style & vbDefaultButton2) i = 1;
+    if (i >= answers.size()) i = 0;
+    return answers[i];
 }
 
 QString AppTitle()
@@ -55,92 +58,61 @@ QString AppTitle()
 
 void SetMessageBoxHandler(MessageBoxHandler handler)
 {
-    handlerSlot() = std::move(handler);
+    boxes().handler = std::move(handler);
+}
+
+void SetMessageBoxDisplay(MessageBoxHandler display)
+{
+    boxes().display = std::move(display);
+}
+
+bool HasMessageBoxDisplay()
+{
+    return static_cast<bool>(boxes().display);
 }
 
 int MsgBox(const QString& prompt, int style, const QString& title)
 {
-    MessageBoxRequest req{prompt, style, title.isEmpty() ? AppTitle() : title};
-    if (handlerSlot()) return handlerSlot()(req);
-
-    // Without a widget application there is nobody to ask: say it on stderr and
-    // take the default answer rather than block.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(req.title), qPrintable(req.prompt));
-        return req.defaultAnswer();
-    }
-
-    QMessageBox box;
-    box.setWindowTitle(req.title);
-    // Prompts often quote the user's own text or a file name: show them as written.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(req.prompt);
-    switch (req.icon()) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    const auto specs = buttonsFor(req.buttons());
-    for (const auto& s : specs) box.addButton(s.button);
-    int def = defaultIndex(style);
-    if (def >= specs.size()) def = 0;
-    box.setDefaultButton(specs[def].button);
-    if (specs.size() == 1) box.setEscapeButton(specs[0].button);
-    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const auto& s : specs)
-        if (s.button == clicked) return s.answer;
-    // Closed with the window's own close button: the escape answer.
-    for (const auto& s : specs)
-        if (s.answer == vbCancel || s.answer == vbNo) return s.answer;
-    return specs[0].answer;
+    const MessageBoxRequest req{prompt, style, title.isEmpty() ? AppTitle() : title};
+    if (boxes().handler) return boxes().handler(req);
+    if (boxes().display) return boxes().display(req);
+    // Nobody to ask: say it on stderr and take the default answer rather than block.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(req.title), qPrintable(req.prompt));
+    return req.defaultAnswer();
 }
 
 // ---- common dialogs
 
-namespace {
-FileDialogHandler& fileHandlerSlot()
-{
-    static FileDialogHandler h;
-    return h;
-}
-PrintDialogHandler& printHandlerSlot()
-{
-    static PrintDialogHandler h;
-    return h;
-}
-} // namespace
-
 void SetFileDialogHandler(FileDialogHandler handler)
 {
-    fileHandlerSlot() = std::move(handler);
+    fileDialogs().handler = std::move(handler);
+}
+
+void SetFileDialogDisplay(FileDialogHandler display)
+{
+    fileDialogs().display = std::move(display);
 }
 
 void SetPrintDialogHandler(PrintDialogHandler handler)
 {
-    printHandlerSlot() = std::move(handler);
+    printDialogs().handler = std::move(handler);
+}
+
+void SetPrintDialogDisplay(PrintDialogHandler display)
+{
+    printDialogs().display = std::move(display);
 }
 
 QString FileDialog(const FileDialogRequest& request)
 {
-    if (fileHandlerSlot()) return fileHandlerSlot()(request);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return QString();
-    QFileDialog dialog(nullptr, request.title.isEmpty() ? AppTitle() : request.title, request.folder, request.filter);
-    dialog.setAcceptMode(request.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.kind == FileDialogRequest::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    if (fileDialogs().handler) return fileDialogs().handler(request);
+    if (fileDialogs().display) return fileDialogs().display(request);
+    return QString();
 }
 
 bool PrintDialog(QPrinter& printer, const QString& title)
 {
-    if (printHandlerSlot()) return printHandlerSlot()(printer, title);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    QPrintDialog dialog(&printer);
-    dialog.setWindowTitle(title.isEmpty() ? AppTitle() : title);
-    return dialog.exec() == QDialog::Accepted;
+    if (printDialogs().handler) return printDialogs().handler(printer, title);
+    if (printDialogs().display) return printDialogs().display(printer, title);
+    return false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Every message box of the program and of its two libraries goes through MsgBox.
-// The program shows a real QMessageBox; tests install a handler that answers
-// from a script and records what was asked.
+// Needs Qt Core only: the windows that show boxes and dialogs (QMessageBox,
+// QFileDialog, QPrintDialog) are installed at start-up by the window side
+// (common/ui/WindowServices.h). Tests install a handler that answers from a
+// script and records what was asked; it comes before the windows.
 #include <QString>
 #include <functional>
 #include "platform/PlatformExport.h"
@@ -47,18 +49,23 @@ struct MessageBoxRequest {
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 
 // Shows the box (or asks the installed handler) and returns the button chosen.
-// An empty title gives the program's title.
+// An empty title gives the program's title. With neither a handler nor a window
+// to show it, the box is written to stderr and the default answer taken.
 QV_PLATFORM_API int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 
 // Installs a handler in place of the real box; an empty handler restores the real box.
 QV_PLATFORM_API void SetMessageBoxHandler(MessageBoxHandler handler);
+// Installs the window that shows a box (empty: none).
+QV_PLATFORM_API void SetMessageBoxDisplay(MessageBoxHandler display);
+QV_PLATFORM_API bool HasMessageBoxDisplay();
 
 // The program's title, used as the caption of message boxes.
 QV_PLATFORM_API QString AppTitle();
 
 // ---- common dialogs: open, save and print
-// The program shows QFileDialog and QPrintDialog; tests install handlers that
-// answer from a script and record what was asked.
+// The program shows QFileDialog and QPrintDialog (installed with the message box
+// window); tests install handlers that answer from a script and record what was
+// asked. Without either, a dialog is cancelled.
 struct FileDialogRequest {
     enum Kind { Open, Save };
     Kind kind = Open;
@@ -73,6 +80,7 @@ struct FileDialogRequest {
 using FileDialogHandler = std::function<QString(const FileDialogRequest&)>;
 QV_PLATFORM_API QString FileDialog(const FileDialogRequest& request);
 QV_PLATFORM_API void SetFileDialogHandler(FileDialogHandler handler);
+QV_PLATFORM_API void SetFileDialogDisplay(FileDialogHandler display);
 
 class QPrinter;
 // Lets the user choose a printer and its settings for the given printer object;
@@ -81,3 +89,4 @@ class QPrinter;
 using PrintDialogHandler = std::function<bool(QPrinter& printer, const QString& title)>;
 QV_PLATFORM_API bool PrintDialog(QPrinter& printer, const QString& title = QString());
 QV_PLATFORM_API void SetPrintDialogHandler(PrintDialogHandler handler);
+QV_PLATFORM_API void SetPrintDialogDisplay(PrintDialogHandler display);

@@ -1,7 +1,3 @@
 #pragma once
-// Visibility of the shared platform runtime's API.
-#if defined(QV_PLATFORM_BUILD)
+// The shared platform runtime's API: exported from it, visible to its users.
 #define QV_PLATFORM_API __attribute__((visibility("default")))
-#else
-#define QV_PLATFORM_API __attribute__((visibility("default")))
-#endif

@@ -5,8 +5,8 @@
 
 #include "common/AppPath.h"
 #include "common/CLogFile.h"
-#include "common/General.h"
-#include "common/Twips.h"
+#include "common/StatusLine.h"
+#include "common/ui/Twips.h"
 #include "platform/MessageBox.h"
 #include "shell/frmStatus.h"
 
@@ -19,7 +19,7 @@ frmMain::frmMain()
     txtStatus->setReadOnly(true);
     setCentralWidget(txtStatus);
     resize(TwipsToPixels(9000), TwipsToPixels(6000));
-    m_statusBox.attach(txtStatus);
+    m_statusView.attach(txtStatus);
     SetStatusBox(&m_statusBox);
     // Communication steps go to the progress window.
     InstallStatusWindow();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/TextBox.h"
+#include "common/ui/TextBoxView.h"
 #include "platform/SerialComm.h"
 
 class QPlainTextEdit;
@@ -25,5 +26,6 @@ public:
 
 private:
     TextBox m_statusBox;
+    TextBoxView m_statusView{m_statusBox};
     std::unique_ptr<CLogFile> m_logFile;
 };

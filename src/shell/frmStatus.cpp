@@ -9,11 +9,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "common/Twips.h"
-#include "common/WindowPlace.h"
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
+#include "common/NumText.h"
+#include "common/ui/Twips.h"
+#include "common/ui/WindowPlace.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 #include "update/ProgressWindow.h"
 

@@ -1,6 +1,6 @@
 #include "update/CommRun.h"
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 
 namespace {
 QString g_running;

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "update/CommRun.h"
 #include "update/MinuteTimer.h"
 #include "update/POP.h"

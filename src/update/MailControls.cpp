@@ -4,8 +4,8 @@
 #include <QPointer>
 
 #include "common/AppendTerminal.h"
-#include "common/CrescentInternetToolPak.h"
-#include "common/General.h"
+#include "common/SocketErrorText.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
 #include "platform/PopControl.h"
 #include "platform/SmtpControl.h"

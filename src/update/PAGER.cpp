@@ -4,11 +4,11 @@
 #include <exception>
 #include <functional>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/RuntimeError.h"
 #include "model/TextHelpers.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialComm.h"
 #include "update/COMM.h"

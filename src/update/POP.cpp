@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/PopControl.h"
 #include "platform/TcpControl.h"
 #include "platform/Wait.h"

@@ -2,10 +2,10 @@
 
 #include "common/AppendTerminal.h"
 #include "common/CLogFile.h"
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/RuntimeError.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/DialUpBackend.h"
 #include "platform/Wait.h"
 #include "update/COMM.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/SmtpControl.h"
 #include "platform/Wait.h"
 #include "update/COMM.h"

@@ -7,17 +7,17 @@
 #include <memory>
 
 #include "common/AppPath.h"
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/UsDate.h"
 #include "model/Global.h"
 #include "model/ServerFiles.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/FTP.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "update/COMM.h"
 #include "update/MakerServices.h"
-#include "versioncheck/_CWebVersion.h"
+#include "versioncheck/ICWebVersion.h"
 
 FTP* g_FTP = nullptr;
 

@@ -1,6 +1,6 @@
 #include "update/UpdateCycle.h"
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 
 QString g_sQuoteUpdateTime;
 

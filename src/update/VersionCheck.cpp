@@ -2,15 +2,16 @@
 
 #include <QCoreApplication>
 
-#include "common/General.h"
 #include "common/NumText.h"
-#include "model/Update.h"
+#include "common/StatusLine.h"
+#include "common/VersionText.h"
+#include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "update/MakerServices.h"
 #include "update/ServerFileUpdate.h"
-#include "versioncheck/_CWebVersion.h"
+#include "versioncheck/ICWebVersion.h"
 
 namespace {
 // The proxy port's numeric value; 80 when the text reads 0 (or is no port).
@@ -26,8 +27,8 @@ bool InitOrvanta()
 {
     ReleaseOrvanta();
     QString why;
-    auto* checker = static_cast<_CWebVersion*>(
-        com::CreateObjectByProgId(QString::fromLatin1(_CWebVersion::ProgID), _CWebVersion::IID, &why));
+    auto* checker = static_cast<ICWebVersion*>(
+        com::CreateObjectByProgId(QString::fromLatin1(ICWebVersion::ProgID), ICWebVersion::IID, &why));
     if (!checker) {
         AddStatusLine(QStringLiteral("frmMain:Load:: ") + why);
         return false;
@@ -57,7 +58,7 @@ bool InitOrvanta()
 
 void ReleaseOrvanta()
 {
-    _CWebVersion* checker = g_Orvanta;
+    ICWebVersion* checker = g_Orvanta;
     g_Orvanta = nullptr;
     if (checker) checker->Release();
 }

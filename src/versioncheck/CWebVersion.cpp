@@ -6,9 +6,10 @@
 #include <exception>
 #include <new>
 
-#include "common/General.h"
+#include "common/Clock.h"
 #include "common/NumText.h"
 #include "common/UsDate.h"
+#include "common/VersionText.h"
 #include "platform/SettingsStore.h"
 #include "versioncheck/frmMessages.h"
 #include "versioncheck/frmVersion.h"
@@ -163,7 +164,7 @@ bool CWebVersion::request(const QString& query, QString& answer)
     answer.clear();
     m_lastAnswer.clear();
     QString why;
-    m_HTTP = com::CreateObject<_CHTTP>(QString::fromLatin1(_CHTTP::ProgID), &why);
+    m_HTTP = com::CreateObject<ICHTTP>(QString::fromLatin1(ICHTTP::ProgID), &why);
     if (!m_HTTP) throw Fault{kCannotCreateObject};
     m_HTTP->setUseProxy(m_UseProxy);
     m_HTTP->setProxyAddress(m_ProxyAddress);

@@ -8,14 +8,14 @@
 #include <QString>
 #include <functional>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "platform/ClassRegistry.h"
-#include "versioncheck/_CWebVersion.h"
+#include "versioncheck/ICWebVersion.h"
 
 class frmMessages;
 class frmVersion;
 
-class CWebVersion final : public _CWebVersion {
+class CWebVersion final : public ICWebVersion {
     Q_OBJECT
 public:
     CWebVersion();
@@ -127,7 +127,7 @@ private:
     qint16 m_NumDays = 1;
     QString m_lastAnswer;
 
-    com::ComPtr<_CHTTP> m_HTTP;
+    com::ComPtr<ICHTTP> m_HTTP;
     QPointer<frmVersion> f_frmVersion;
     QPointer<frmMessages> f_frmMessage;
 

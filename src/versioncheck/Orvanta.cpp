@@ -2,6 +2,7 @@
 // per-user class registry, and its class object.
 #include <iterator>
 
+#include "common/ui/WindowServices.h"
 #include "platform/ClassRegistry.h"
 #include "versioncheck/CWebVersion.h"
 #include "versioncheck/OrvantaExport.h"
@@ -9,16 +10,22 @@
 using namespace com;
 
 namespace {
+// The library's boxes show in the windows the program installed, or in its
+// own when the program has none.
+struct LibraryLoad {
+    LibraryLoad() { InstallWindowServices(true); }
+} s_libraryLoad;
+
 void* createCWebVersion(const char* iid)
 {
-    if (!SameId(iid, _CWebVersion::IID)) return nullptr;
-    return static_cast<_CWebVersion*>(new CWebVersion());
+    if (!SameId(iid, ICWebVersion::IID)) return nullptr;
+    return static_cast<ICWebVersion*>(new CWebVersion());
 }
 
 const ClassFactory kCWebVersionFactory{&createCWebVersion};
 
 const ServerClass kClasses[] = {
-    {_CWebVersion::ProgID, _CWebVersion::CLSID, "CWebVersion", &kCWebVersionFactory},
+    {ICWebVersion::ProgID, ICWebVersion::CLSID, "CWebVersion", &kCWebVersionFactory},
 };
 
 const ServerLibrary kLibrary{"{6F53EB02-FDA3-4DB2-B7F1-BC868846277D}",

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "common/Ansi.h"
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 #include "platform/MessageBox.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "common/CResize.h"
+#include "common/ui/CResize.h"
 
 class QPlainTextEdit;
 

@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/UrlOpener.h"

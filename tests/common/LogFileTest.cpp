@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "common/CLogFile.h"
-#include "common/General.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
 #include "support/TestEnv.h"
 

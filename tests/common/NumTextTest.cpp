@@ -43,7 +43,7 @@ TEST(NumTextTest, ParseNumberTakesGroupSeparatorsAndRejectsOtherText)
     for (const auto& c : cases) {
         double v = -1;
         EXPECT_EQ(num::ParseNumber(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.ok) { EXPECT_DOUBLE_EQ(v, c.value) << c.text; }
     }
 }
 
@@ -99,9 +99,9 @@ TEST(NumTextTest, WholeNumberConversionsRoundHalfToEvenAndCheckRange)
         qint32 a = 0;
         qint16 b = 0;
         EXPECT_EQ(num::ToInt32(c.value, a), c.ok32) << c.value;
-        if (c.ok32) EXPECT_EQ(a, c.v32) << c.value;
+        if (c.ok32) { EXPECT_EQ(a, c.v32) << c.value; }
         EXPECT_EQ(num::ToInt16(c.value, b), c.ok16) << c.value;
-        if (c.ok16) EXPECT_EQ(b, c.v16) << c.value;
+        if (c.ok16) { EXPECT_EQ(b, c.v16) << c.value; }
     }
 }
 

@@ -2,7 +2,8 @@
 // once it holds 16384 or more.
 #include <gtest/gtest.h>
 
-#include "common/General.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
 
 TEST(AddStatusLineTest, CutsTheBoxOnlyFrom16384Characters)

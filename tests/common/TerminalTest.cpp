@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/AppendTerminal.h"
-#include "common/CrescentInternetToolPak.h"
+#include "common/SocketErrorText.h"
 #include "common/TextBox.h"
-#include "common/frmTerminal.h"
+#include "common/ui/frmTerminal.h"
 
 TEST(AppendTerminalTest, TextRules)
 {

@@ -15,6 +15,7 @@
 
 #include "ViewerFixtures.h"
 #include "dialogs/frmMail.h"
+#include "support/StartupState.h"
 #include "support/TestEnv.h"
 
 using namespace viewerfixtures;
@@ -45,11 +46,11 @@ QStringList PrintedLines(const QString& pdf)
 
 const QString kRule(80, QLatin1Char('-'));
 
-class MailViewerTest : public ::testing::Test {
+class MailViewerTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
-        RestoreGlobalStartupValues();
+        StartupState::SetUp();
         FillMail();
         pdf = testenv::MakeTempDir() + "/mail.pdf";
         SetPrintDialogHandler([this](QPrinter& printer, const QString& title) {
@@ -64,7 +65,7 @@ protected:
     {
         Unload(frmMail::Loaded());
         SetPrintDialogHandler([](QPrinter&, const QString&) { return false; });
-        RestoreGlobalStartupValues();
+        StartupState::TearDown();
     }
 
     QStringList Header(int message) const

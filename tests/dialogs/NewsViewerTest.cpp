@@ -12,10 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "ViewerFixtures.h"
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 #include "dialogs/frmNews.h"
 #include "platform/SettingsStore.h"
 #include "platform/UrlOpener.h"
+#include "support/StartupState.h"
 #include "support/TestEnv.h"
 #include "update/QuoteSites.h"
 
@@ -37,10 +38,11 @@ QString Stored(const char* key)
     return GetSetting(AppTitle(), "Settings", key);
 }
 
-class NewsViewerTest : public ::testing::Test {
+class NewsViewerTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
+        StartupState::SetUp();
         for (const char* key : kKeys) DeleteSetting(AppTitle(), "Settings", key);
         SetUrlOpenHandler([this](const QString& url) {
             urls << url;
@@ -52,7 +54,7 @@ protected:
     {
         Unload(frmNews::Loaded());
         SetUrlOpenHandler(nullptr);
-        g_StoredNews.reset();
+        StartupState::TearDown();
     }
 
     testenv::ScriptedBoxes boxes;

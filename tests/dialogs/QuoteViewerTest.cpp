@@ -16,13 +16,14 @@
 #include <tuple>
 
 #include "ViewerFixtures.h"
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/frmQuotes1.h"
 #include "model/Securities.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/SettingsStore.h"
 #include "platform/UrlOpener.h"
+#include "support/StartupState.h"
 #include "support/TestEnv.h"
 #include "update/NewQuotes.h"
 #include "update/QuoteSites.h"
@@ -50,16 +51,12 @@ QStringList ColumnTexts(const FlexGrid* grid, int col)
     return texts;
 }
 
-class QuoteViewerTest : public ::testing::Test {
+class QuoteViewerTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
-        g_Securities = Securities();
-        g_sQuoteUpdateTime.clear();
+        StartupState::SetUp();
         g_bRefreshQuotes = false;
-        g_bNewQuotes = false;
         for (const char* key : {"ViewerLeft", "ViewerTop", "ViewerWidth", "ViewerHeight"})
             DeleteSetting(AppTitle(), "Settings", key);
         SetUrlOpenHandler([this](const QString& url) {
@@ -78,11 +75,7 @@ protected:
         SetUrlOpenHandler(nullptr);
         SetUpdateCycleHandler(nullptr);
         SetAlertIndicatorHandler(nullptr);
-        g_StockQuotes.Clear();
-        g_OptionQuotes.Clear();
-        g_Securities = Securities();
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        StartupState::TearDown();
     }
 
     // A page definition named name whose address prefix is url.

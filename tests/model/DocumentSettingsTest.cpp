@@ -8,7 +8,8 @@
 #include "model/DocumentFields.h"
 #include "model/Global.h"
 #include "model/RuntimeError.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
+#include "update/StartupState.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void ChangeEverything()
     g_bDocumentModified = -1;
 }
 
-class DocumentSettingsState : public modeltest::StartupState {};
+class DocumentSettingsState : public testenv::StartupState {};
 
 TEST_F(DocumentSettingsState, EveryStartupValue)
 {
@@ -75,8 +76,7 @@ TEST_F(DocumentSettingsState, EveryStartupValue)
     };
 
     ChangeEverything();
-    RestoreUpdateStartupValues();
-    RestoreGlobalStartupValues();
+    RestoreStartupState();
 
     std::set<QString> seen;
     for (const auto& f : DocumentFields()) {

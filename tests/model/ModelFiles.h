@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for the model tests: fixture files written into a temporary
-// folder, and the start-up state put back before each case.
+// folder, errors raised, and document field values as text.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,8 @@
 #include "model/DocumentFields.h"
 #include "model/Global.h"
 #include "model/RuntimeError.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
+#include "support/StartupState.h"
 #include "support/TestEnv.h"
 
 namespace modeltest {
@@ -51,20 +52,5 @@ inline QString ShowFieldValue(const FieldValue& v)
         },
         v);
 }
-
-// A test case that starts from the program's start-up values.
-class StartupState : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        RestoreUpdateStartupValues();
-        RestoreGlobalStartupValues();
-    }
-    void TearDown() override
-    {
-        RestoreUpdateStartupValues();
-        RestoreGlobalStartupValues();
-    }
-};
 
 } // namespace modeltest

@@ -11,7 +11,7 @@
 
 #include "ModelFiles.h"
 #include "common/AppPath.h"
-#include "common/General.h"
+#include "common/Clock.h"
 #include "model/NewsDate.h"
 #include "model/NewsServer.h"
 #include "model/NewsStories.h"
@@ -45,7 +45,7 @@ private:
 };
 
 // A fixed today and a fresh program folder for each case.
-class NewsState : public modeltest::StartupState {
+class NewsState : public testenv::StartupState {
 protected:
     void SetUp() override
     {
@@ -53,11 +53,9 @@ protected:
         m_savedAppPath = g_sAppPath;
         g_sAppPath = testenv::MakeTempDir();
         setToday(QDate(2026, 12, 16));
-        g_StockQuotes.Clear();
     }
     void TearDown() override
     {
-        g_StockQuotes.Clear();
         SetNowFunction({});
         g_sAppPath = m_savedAppPath;
         StartupState::TearDown();

@@ -36,22 +36,8 @@ std::shared_ptr<Quote> makeQuote(const char* ticker, const char* last, const cha
     return x;
 }
 
-class QuotesState : public modeltest::StartupState {
+class QuotesState : public testenv::StartupState {
 protected:
-    void SetUp() override
-    {
-        StartupState::SetUp();
-        g_StockQuotes.Clear();
-        g_OptionQuotes.Clear();
-    }
-    void TearDown() override
-    {
-        g_StockQuotes.Clear();
-        g_OptionQuotes.Clear();
-        g_Securities = Securities();
-        StartupState::TearDown();
-    }
-
     // The three quotes of the worked example, added in order.
     static void addExample(Quotes& quotes)
     {

@@ -8,17 +8,17 @@
 #include <QJsonObject>
 #include <memory>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "ModelFiles.h"
 #include "common/AppPath.h"
-#include "common/General.h"
+#include "common/Clock.h"
 #include "model/NewsServer.h"
 #include "model/NewsStories.h"
 #include "model/Qserver.h"
 #include "model/Quote.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
-#include "support/PeerProcess.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ testenv::LocalHttpServer& server()
     return testenv::SharedHttpServer();
 }
 
-class ScrapeHttp : public modeltest::StartupState {
+class ScrapeHttp : public testenv::StartupState {
 protected:
     void SetUp() override
     {
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(server().ok()) << "the local HTTP server did not start";
         ASSERT_TRUE(server().reset());
         QString why;
-        http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+        http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
         ASSERT_TRUE(http) << qPrintable(why);
         http->OnHTTPError(nullptr, [this](const QString& m) { errors << m; });
         for (int i = 0; i < kQuoteServiceRows; ++i)
@@ -89,7 +89,7 @@ protected:
     }
 
     QStringList errors;
-    com::ComPtr<_CHTTP> http;
+    com::ComPtr<ICHTTP> http;
 };
 
 TEST_F(ScrapeHttp, KeyedPageWithLoginAndEncodedTicker)

@@ -9,7 +9,7 @@
 #include "ModelFiles.h"
 #include "model/Qserver.h"
 #include "model/Quote.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST(ScrapeFindKey, OneCellListAtEachOffset)
 
 // ------------------------------------------------------------ filling by keys
 
-class ScrapeFill : public modeltest::StartupState {
+class ScrapeFill : public testenv::StartupState {
 protected:
     void SetUp() override
     {

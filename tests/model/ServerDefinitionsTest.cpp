@@ -4,7 +4,7 @@
 #include "ModelFiles.h"
 #include "model/RuntimeError.h"
 #include "model/ServerFiles.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ QByteArray ServersDat(const QList<QByteArray>& stocks, const QList<QByteArray>& 
     return b;
 }
 
-class ServerDefinitions : public modeltest::StartupState {
+class ServerDefinitions : public testenv::StartupState {
 protected:
     void SetUp() override
     {

@@ -3,7 +3,7 @@
 
 #include "ModelFiles.h"
 #include "model/ServerFiles.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QByteArray ServerDat(int promised, int held)
     return b;
 }
 
-class ServerList : public modeltest::StartupState {
+class ServerList : public testenv::StartupState {
 protected:
     // Every row holds an old service and a login, as after an earlier load.
     void SetUp() override

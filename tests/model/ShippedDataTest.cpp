@@ -8,11 +8,11 @@
 #include "model/Global.h"
 #include "model/PortfolioDocument.h"
 #include "model/ServerFiles.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace {
 
-class ShippedData : public modeltest::StartupState {};
+class ShippedData : public testenv::StartupState {};
 
 TEST_F(ShippedData, LoadWithoutAMessageFromTheProgramFolder)
 {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/ui/WindowServices.h"
 #include "platform/Wait.h"
 #include "screens/Shots.h"
 #include "support/TestEnv.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: quorvane_screens <folder> [name ...]\n");
         return 2;
     }
+    InstallWindowServices();
     testenv::InstallGlobalEnvironment();
     testenv::ScriptedBoxes boxes;  // no shot may stop on a message box
     const QString folder = args.first();

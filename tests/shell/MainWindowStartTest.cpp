@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/AppPath.h"
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "shell/frmMain.h"
 #include "support/TestEnv.h"
 

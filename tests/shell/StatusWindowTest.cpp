@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "common/NumText.h"
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -46,7 +46,7 @@ protected:
 TEST_F(StatusWindowTest, CancelEndsARunningWaitWithinASecond)
 {
     QString why;
-    auto http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+    auto http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
     ASSERT_TRUE(http) << qPrintable(why);
     g_HTTP = http.get();
     SetCommStatus("Dialing 5551234");

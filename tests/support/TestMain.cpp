@@ -1,5 +1,6 @@
-// Test entry: a headless widget application, a scripted answerer for every
-// message box, and a check that the decimal-comma runs really run under one.
+// Test entry: a headless widget application with the program's window services,
+// a scripted answerer for every message box, and a check that the decimal-comma
+// runs really run under one.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "common/ui/WindowServices.h"
 #include "support/TestEnv.h"
 
 int main(int argc, char** argv)
@@ -23,6 +25,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    InstallWindowServices();
     testenv::InstallGlobalEnvironment();
     return RUN_ALL_TESTS();
 }

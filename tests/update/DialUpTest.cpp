@@ -9,17 +9,18 @@
 
 #include "common/AppendTerminal.h"
 #include "common/CLogFile.h"
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
-#include "common/frmTerminal.h"
+#include "common/ui/frmTerminal.h"
 #include "model/Global.h"
 #include "model/RuntimeError.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/DialUp.h"
 #include "platform/NetworkManagerDialUp.h"
 #include "platform/Wait.h"
 #include "support/FakeDialUp.h"
 #include "support/FakeNetworkManager.h"
+#include "support/StartupState.h"
 #include "support/TestEnv.h"
 #include "update/ProgressWindow.h"
 #include "update/RAS.h"
@@ -30,13 +31,11 @@ namespace {
 const QString kPassword = "pw-Secret-7731";
 } // namespace
 
-class DialUpTest : public ::testing::Test {
+class DialUpTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
-        RestoreRasStartupValues();
+        StartupState::SetUp();
         LoadRasStateNames();
         LoadRasErrorNames();
         g_iConnectionType = 0;
@@ -69,6 +68,7 @@ protected:
         SetTimeScale(1.0);
         UnloadRas();
         UnloadTerminal();
+        StartupState::TearDown();
     }
 
     static CIRAS& Ras() { return LoadRas()->CIRAS1; }

@@ -11,6 +11,7 @@
 #include "update/MailControls.h"
 #include "update/MinuteTimer.h"
 #include "update/SMTP.h"
+#include "update/StartupState.h"
 
 using testenv::FakeDialUp;
 using testenv::TestMail;
@@ -216,9 +217,7 @@ TEST_F(MailCheckRunTest, EachNewMailIsForwardedOnceAcrossChecksAndRenumbering)
 
 TEST(MailNoticeTest, TheNoticeInFrontOfThePage)
 {
-    RestoreGlobalStartupValues();
-    RestoreUpdateStartupValues();
-    RestoreMailStartupValues();
+    RestoreStartupState();
     g_iPOPMessageCount = 3;
     struct Case {
         bool waiting;

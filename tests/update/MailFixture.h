@@ -4,25 +4,23 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
-#include "common/frmTerminal.h"
+#include "common/ui/frmTerminal.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/Wait.h"
 #include "support/MailPeers.h"
+#include "support/StartupState.h"
 #include "update/POP.h"
-#include "update/RAS.h"
 #include "update/ProgressWindow.h"
+#include "update/RAS.h"
 
-class MailTest : public ::testing::Test {
+class MailTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
-        RestoreMailStartupValues();
-        RestoreRasStartupValues();
+        StartupState::SetUp();
         LoadRasStateNames();
         LoadRasErrorNames();
         g_bGetMail = true;
@@ -37,7 +35,11 @@ protected:
         // can be slow); no test here waits for a time-out to pass.
         SetTimeScale(1.0);
     }
-    void TearDown() override { SetTimeScale(1.0); }
+    void TearDown() override
+    {
+        SetTimeScale(1.0);
+        StartupState::TearDown();
+    }
 
     // Points the mailbox settings at the test program's Dovecot, its mailbox emptied.
     static testenv::DovecotPeer& UseDovecot()

@@ -8,9 +8,9 @@
 
 #include "MailFixture.h"
 #include "platform/PopControl.h"
-#include "update/MailControls.h"
 #include "support/MailPeers.h"
 #include "support/PeerProcess.h"
+#include "update/MailControls.h"
 
 using testenv::DovecotPeer;
 using testenv::TestMail;

@@ -97,20 +97,23 @@ TEST_F(ModemLineTest, DialCommandKeepsControlCharactersOutOfTheNumber)
 
 TEST_F(ModemLineTest, ArrivingCharactersKeepAReplyWaitButNotADialAlive)
 {
-    testenv::FakeModem modem(R"({"dials": ["CHATTER:40:10", "CHATTER:1000:10"]})");
+    testenv::FakeModem modem(R"({"dials": ["CHATTER:100:10", "CHATTER:1000:10"]})");
     ASSERT_TRUE(modem.started());
     port.setCommPort(2);
     port.setPortOpen(true);
-    // 40 characters 10 ms apart outlast a 2-second wait (40 ms here) many times over.
+    // 100 characters 10 ms apart outlast a 2-second wait (200 ms here, so that a
+    // busy machine's scheduling gaps stay well inside it) many times over.
+    SetTimeScale(0.1);
     ModemSend(port, "ATDT1\r");
     QString buffer;
     bool found = true;
     qint64 start = MonotonicMs();
     EXPECT_FALSE(WaitForReply(port, "OK", 2, found, buffer));
-    EXPECT_GE(MonotonicMs() - start, 300);
-    EXPECT_GE(buffer.count('.'), 30);
+    EXPECT_GE(MonotonicMs() - start, 700);
+    EXPECT_GE(buffer.count('.'), 70);
 
     // Ten seconds of characters do not stretch the dial's 60 seconds (1.2 s here).
+    SetTimeScale(0.02);
     start = MonotonicMs();
     DialPagingService(port, "2");
     EXPECT_EQ(g_iPagingState, kPageNoConnect);
@@ -157,7 +160,7 @@ TEST_F(ModemLineTest, ReplyOfMoreThan5000CharactersEndsTheWaitWithAMessage)
         EXPECT_FALSE(found);
         EXPECT_EQ(boxes.prompts(), c.overflow ? QStringList{"COMM input exceeded 5000 char"} : QStringList{})
             << c.characters;
-        if (c.overflow) EXPECT_GT(buffer.size(), 5000);
+        if (c.overflow) { EXPECT_GT(buffer.size(), 5000); }
         else EXPECT_EQ(buffer.size(), 5000);
 
         if (c.overflow) {

@@ -5,12 +5,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/SerialComm.h"
 #include "platform/Wait.h"
+#include "support/StartupState.h"
 #include "update/COMM.h"
 #include "update/PAGER.h"
 #include "update/ProgressWindow.h"
@@ -37,12 +38,11 @@ private:
     qint64 m_at = 0;
 };
 
-class PagingTest : public ::testing::Test {
+class PagingTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        StartupState::SetUp();
         g_sPagerID = "123";
         g_sPagerPhone = "5551234";
         g_sPagerSettings = "9600,E,7,1";
@@ -50,8 +50,6 @@ protected:
         g_iRetries = 0;
         g_iRetryDelay = 1;
         g_iCommPort = 2;
-        g_bGetMail = false;
-        g_bShowStatus = false;
         SetStatusWindow(nullptr);
         HeadlessStatusWindow().Unload();
         HeadlessStatusWindow().ClearHistory();
@@ -62,6 +60,7 @@ protected:
     {
         if (port.portOpen()) port.setPortOpen(false);
         SetTimeScale(1.0);
+        StartupState::TearDown();
     }
 
     // The activity lines written so far (without their date and time).

@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "common/General.h"
 #include "update/CommRun.h"
 #include "update/MinuteTimer.h"
 

@@ -11,25 +11,28 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "HTTP/_CHTTP.h"
+#include "HTTP/ICHTTP.h"
 #include "common/AppPath.h"
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "common/TextBox.h"
+#include "common/VersionText.h"
 #include "model/Global.h"
 #include "model/Quote.h"
-#include "model/Update.h"
-#include "platform/FTP.h"
+#include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Clock.h"
+#include "platform/FTP.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
+#include "support/LocalHttpServer.h"
 #include "support/PeerProcess.h"
+#include "support/StartupState.h"
 #include "support/TestEnv.h"
 #include "update/ProgressWindow.h"
 #include "update/ServerFileUpdate.h"
 #include "update/VersionCheck.h"
-#include "versioncheck/_CWebVersion.h"
+#include "versioncheck/ICWebVersion.h"
 
 namespace {
 
@@ -110,7 +113,7 @@ private:
     std::unique_ptr<testenv::PeerProcess> m_peer;
 };
 
-class ServerFileUpdate : public ::testing::Test {
+class ServerFileUpdate : public testenv::StartupState {
 protected:
     static void SetUpTestSuite() { s_ftp = new FtpServer; }
     static void TearDownTestSuite()
@@ -125,8 +128,7 @@ protected:
         ASSERT_TRUE(server().ok());
         ASSERT_TRUE(server().reset());
         s_ftp->clearCommands();
-        RestoreUpdateStartupValues();
-        RestoreGlobalStartupValues();
+        StartupState::SetUp();
         SetStatusWindow(nullptr);
         HeadlessStatusWindow().Unload();
         HeadlessStatusWindow().ClearHistory();
@@ -159,8 +161,7 @@ protected:
         g_sAppPath = m_savedAppPath;
         SetClock({});
         SetTimeScale(1.0);
-        g_bCancelRequested = false;
-        RestoreUpdateStartupValues();
+        StartupState::TearDown();
     }
 
     static testenv::LocalHttpServer& server() { return testenv::SharedHttpServer(); }
@@ -229,7 +230,7 @@ TEST_F(ServerFileUpdate, BothFilesArriveAndTheNextQuoteUsesTheNewDefinitions)
     EXPECT_FALSE(StatusBox().text().contains(kPassword));
 
     // The next quote run asks the page the new definition names.
-    auto http = com::CreateObject<_CHTTP>(QStringLiteral("Weblane.CHTTP"));
+    auto http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"));
     ASSERT_TRUE(http);
     ASSERT_TRUE(server().script({{"/quotes/q", QJsonObject{{"body", "no quote today"}}}}));
     Quote quote;

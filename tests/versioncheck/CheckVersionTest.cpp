@@ -241,7 +241,7 @@ TEST_F(CheckVersion, AsksAtMostEveryNumDaysByTheStoredDate)
 TEST_F(CheckVersion, ReleasedWhileItsQuestionWaitsEndsWithoutHarm)
 {
     script({{VersionTarget(), QJsonObject{{"mode", "stall"}}}});
-    _CWebVersion* raw = checker.release();
+    ICWebVersion* raw = checker.release();
     QTimer::singleShot(200, [raw] { raw->Release(); });
     const qint64 started = MonotonicMs();
     EXPECT_FALSE(raw->CheckVersion());

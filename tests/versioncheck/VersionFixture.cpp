@@ -116,10 +116,10 @@ QStringList VersionTest::targets()
     return t;
 }
 
-com::ComPtr<_CWebVersion> VersionTest::makeChecker()
+com::ComPtr<ICWebVersion> VersionTest::makeChecker()
 {
     QString why;
-    auto c = com::CreateObject<_CWebVersion>(QStringLiteral("Orvanta.CWebVersion"), &why);
+    auto c = com::CreateObject<ICWebVersion>(QStringLiteral("Orvanta.CWebVersion"), &why);
     EXPECT_TRUE(c) << qPrintable(why);
     if (!c) return c;
     c->OnOrvantaError(nullptr, [this](const QString& m) { errors << m; });

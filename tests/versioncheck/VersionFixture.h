@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ClassRegistry.h"
-#include "support/PeerProcess.h"
+#include "support/LocalHttpServer.h"
 #include "support/TestEnv.h"
-#include "versioncheck/_CWebVersion.h"
+#include "versioncheck/ICWebVersion.h"
 
 namespace versiontest {
 
@@ -61,11 +61,11 @@ protected:
     // The targets the service saw since the last reset.
     QStringList targets();
     // A new checker configured like the program's, against the local service.
-    com::ComPtr<_CWebVersion> makeChecker();
+    com::ComPtr<ICWebVersion> makeChecker();
     // Today as the checker sees it (2027-03-10 unless a test sets another).
     void setToday(const QDate& d);
 
-    com::ComPtr<_CWebVersion> checker;
+    com::ComPtr<ICWebVersion> checker;
     QStringList errors;
     QStringList activity;
     testenv::ScriptedBoxes boxes;

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 
 #include "VersionFixture.h"
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 #include "platform/SettingsStore.h"
 #include "platform/UrlOpener.h"
 
@@ -179,11 +179,11 @@ TEST(OrvantaLibrary, RegistersItsClassAndTypeLibrary)
     ASSERT_EQ(com::UnregisterServer(lib), com::S_OK);
     EXPECT_EQ(com::ClsidFromProgId("Orvanta.CWebVersion"), "");
     QString why;
-    auto checker = com::CreateObject<_CWebVersion>(QStringLiteral("Orvanta.CWebVersion"), &why);
+    auto checker = com::CreateObject<ICWebVersion>(QStringLiteral("Orvanta.CWebVersion"), &why);
     ASSERT_TRUE(checker) << qPrintable(why);
-    EXPECT_EQ(com::ClsidFromProgId("Orvanta.CWebVersion"), _CWebVersion::CLSID);
-    EXPECT_EQ(com::ProgIdFromClsid(_CWebVersion::CLSID), "Orvanta.CWebVersion");
-    EXPECT_EQ(QFileInfo(com::ServerOfClass(_CWebVersion::CLSID)).canonicalFilePath(), QFileInfo(lib).canonicalFilePath());
+    EXPECT_EQ(com::ClsidFromProgId("Orvanta.CWebVersion"), ICWebVersion::CLSID);
+    EXPECT_EQ(com::ProgIdFromClsid(ICWebVersion::CLSID), "Orvanta.CWebVersion");
+    EXPECT_EQ(QFileInfo(com::ServerOfClass(ICWebVersion::CLSID)).canonicalFilePath(), QFileInfo(lib).canonicalFilePath());
     const QString typeLib = QStringLiteral("{6F53EB02-FDA3-4DB2-B7F1-BC868846277D}");
     EXPECT_EQ(GetSetting("Classes", typeLib, "Name"), "Orvanta");
     EXPECT_EQ(GetSetting("Classes", typeLib, "Version"), "2.4");

@@ -1,0 +1,34 @@
+#include "common/StatusLine.h"
+
+#include "common/CLogFile.h"
+#include "common/Clock.h"
+#include "common/TextBox.h"
+
+CLogFile* g_LogFile = nullptr;
+
+namespace {
+TextBox*& registeredBox()
+{
+    static TextBox* box = nullptr;
+    return box;
+}
+} // namespace
+
+TextBox& StatusBox()
+{
+    static TextBox detached;
+    return registeredBox() ? *registeredBox() : detached;
+}
+
+void SetStatusBox(TextBox* box)
+{
+    registeredBox() = box;
+}
+
+void AddStatusLine(const QString& message)
+{
+    TextBox& box = StatusBox();
+    if (box.length() >= 16384) box.setText(box.text().mid(4096));
+    box.append(message + "   " + NowText() + "\r\n");
+    if (g_LogFile) g_LogFile->LogMessage(message, nullptr);
+}

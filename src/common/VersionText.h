@@ -1,0 +1,7 @@
+#pragma once
+// The program's version as it shows it.
+#include <QString>
+
+// "major.minor.rrrr" of the running program, built once.
+QString GetVersionString();
+QString BuildVersionString(int major, int minor, int revision);

@@ -1,0 +1,107 @@
+#include "common/ui/WindowServices.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <cstdio>
+
+#include "common/AppendTerminal.h"
+#include "common/ui/frmTerminal.h"
+#include "platform/MessageBox.h"
+
+namespace {
+bool haveWidgets()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+QList<ButtonSpec> buttonsFor(int buttons)
+{
+    switch (buttons) {
+    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case vbAbortRetryIgnore: return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+    case vbYesNoCancel: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    default: return {{QMessageBox::Ok, vbOK}};
+    }
+}
+
+int ShowMessageBox(const MessageBoxRequest& req)
+{
+    // Without a widget application there is nobody to ask: say it on stderr and
+    // take the default answer rather than block.
+    if (!haveWidgets()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(req.title), qPrintable(req.prompt));
+        return req.defaultAnswer();
+    }
+    QMessageBox box;
+    box.setWindowTitle(req.title);
+    // Prompts often quote the user's own text or a file name: show them as written.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(req.prompt);
+    switch (req.icon()) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    const auto specs = buttonsFor(req.buttons());
+    const int defaultAnswer = req.defaultAnswer();
+    for (const auto& s : specs) {
+        box.addButton(s.button);
+        if (s.answer == defaultAnswer) box.setDefaultButton(s.button);
+    }
+    if (specs.size() == 1) box.setEscapeButton(specs[0].button);
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& s : specs)
+        if (s.button == clicked) return s.answer;
+    // Closed with the window's own close button: the escape answer.
+    for (const auto& s : specs)
+        if (s.answer == vbCancel || s.answer == vbNo) return s.answer;
+    return specs[0].answer;
+}
+
+QString ShowFileDialog(const FileDialogRequest& request)
+{
+    if (!haveWidgets()) return QString();
+    QFileDialog dialog(nullptr, request.title.isEmpty() ? AppTitle() : request.title, request.folder, request.filter);
+    dialog.setAcceptMode(request.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.kind == FileDialogRequest::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+bool ShowPrintDialog(QPrinter& printer, const QString& title)
+{
+    if (!haveWidgets()) return false;
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(title.isEmpty() ? AppTitle() : title);
+    return dialog.exec() == QDialog::Accepted;
+}
+} // namespace
+
+void InstallWindowServices(bool onlyWhereMissing)
+{
+    if (!onlyWhereMissing || !HasMessageBoxDisplay()) {
+        SetMessageBoxDisplay(ShowMessageBox);
+        SetFileDialogDisplay(ShowFileDialog);
+        SetPrintDialogDisplay(ShowPrintDialog);
+    }
+    SetTerminalBoxProvider([]() -> TextBox& {
+        // A program without a widget application has no window to load.
+        static TextBox windowless;
+        return haveWidgets() ? LoadTerminal()->box() : windowless;
+    });
+}

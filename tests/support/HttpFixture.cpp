@@ -1,0 +1,84 @@
+#include "support/HttpFixture.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <memory>
+
+namespace httptest {
+
+testenv::LocalHttpServer& Server()
+{
+    return testenv::SharedHttpServer();
+}
+
+QJsonObject Route(const QString& status, const QStringList& headers, const QString& body, const QJsonObject& extra)
+{
+    QJsonObject r = extra;
+    r.insert(QStringLiteral("status"), status);
+    r.insert(QStringLiteral("headers"), QJsonArray::fromStringList(headers));
+    r.insert(QStringLiteral("body"), body);
+    return r;
+}
+
+quint16 ClosedPort()
+{
+    return testenv::ClosedPort();
+}
+
+static QWidget* trafficWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QLatin1String("HTTP Data")) return w;
+    return nullptr;
+}
+
+bool TrafficWindowLoaded()
+{
+    return trafficWindow() != nullptr;
+}
+
+QString TrafficText()
+{
+    // The window's view catches up with its text after a short pause.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 120) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QWidget* w = trafficWindow();
+    if (!w) return QString();
+    auto* term = w->findChild<QPlainTextEdit*>(QStringLiteral("Term"));
+    return term ? term->toPlainText() : QString();
+}
+
+void HttpTest::SetUp()
+{
+    ASSERT_TRUE(Server().ok()) << "the local HTTP server did not start";
+    ASSERT_TRUE(Server().reset());
+    QString why;
+    http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+    ASSERT_TRUE(http) << qPrintable(why);
+    http->OnHTTPError(nullptr, [this](const QString& m) { errors << m; });
+}
+
+void HttpTest::TearDown()
+{
+    http.reset();
+}
+
+void HttpTest::script(const QJsonObject& routes)
+{
+    ASSERT_TRUE(Server().script(routes));
+}
+
+QString HttpTest::get(const QString& path)
+{
+    QString u = url(path);
+    return http->GetURLData(u);
+}
+
+QString HttpTest::getUrl(QString& fullUrl)
+{
+    return http->GetURLData(fullUrl);
+}
+
+} // namespace httptest
