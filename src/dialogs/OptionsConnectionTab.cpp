@@ -8,12 +8,12 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-#include "common/General.h"
+#include "common/StatusLine.h"
 #include "dialogs/OptionsMailTab.h"
 #include "dialogs/OptionsNumbers.h"
 #include "dialogs/frmOptions.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 #include "update/CommRun.h"
 #include "update/ProgressWindow.h"

@@ -11,7 +11,7 @@
 #include "dialogs/OptionsNumbers.h"
 #include "dialogs/frmOptions.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialComm.h"
 #include "update/CommRun.h"

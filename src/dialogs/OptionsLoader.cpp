@@ -10,7 +10,7 @@
 #include <exception>
 #include <functional>
 
-#include "common/General.h"
+#include "common/ui/CheckBoxes.h"
 #include "dialogs/OptionsAlarmsTab.h"
 #include "dialogs/OptionsConnectionTab.h"
 #include "dialogs/OptionsDirectPagingTab.h"
@@ -25,7 +25,7 @@
 #include "dialogs/frmOptions.h"
 #include "model/Global.h"
 #include "model/ServerFiles.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 

@@ -10,7 +10,7 @@
 #include "dialogs/OptionsPagerDataTab.h"
 #include "dialogs/frmOptions.h"
 #include "model/ServerFiles.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 
 const QString OptionsQuoteServerTab::kWithdrawnServicesText = QStringLiteral(

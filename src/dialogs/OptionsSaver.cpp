@@ -6,8 +6,8 @@
 #include <exception>
 #include <functional>
 
-#include "HTTP/_CHTTP.h"
-#include "common/General.h"
+#include "HTTP/ICHTTP.h"
+#include "common/ui/CheckBoxes.h"
 #include "dialogs/MainWindowHooks.h"
 #include "dialogs/OptionsAlarmsTab.h"
 #include "dialogs/OptionsConnectionTab.h"
@@ -22,11 +22,11 @@
 #include "dialogs/frmOptions.h"
 #include "model/DocumentView.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "update/ServerFileUpdate.h"
-#include "versioncheck/_CWebVersion.h"
+#include "versioncheck/ICWebVersion.h"
 
 using namespace options;
 

@@ -9,7 +9,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 
 namespace {
 int px(int twips) { return TwipsToPixels(twips); }

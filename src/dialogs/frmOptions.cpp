@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "common/Twips.h"
-#include "common/WindowPlace.h"
+#include "common/ui/Twips.h"
+#include "common/ui/WindowPlace.h"
 #include "dialogs/OptionsAlarmsTab.h"
 #include "dialogs/OptionsConnectionTab.h"
 #include "dialogs/OptionsDirectPagingTab.h"

@@ -494,10 +494,7 @@ TEST_F(OptionsTest, ThreeChecksStopSaveBeforeAnythingIsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
-        optionsfixtures::FillSettings();
-        DeleteSetting(AppTitle(), "Settings");
+        StartFromTheFixtureDocument();
         Open();
         Tick("chkSMTPPageEnable", c.smtp);
         SetText("txtSMTPMax", QString::fromLatin1(c.length));
@@ -529,9 +526,7 @@ TEST_F(OptionsTest, ThreeChecksStopSaveBeforeAnythingIsWritten)
 TEST_F(OptionsTest, CancelAndTheCloseBoxWriteNothing)
 {
     for (bool closeBox : {false, true}) {
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
-        optionsfixtures::FillSettings();
+        StartFromTheFixtureDocument();
         // Opening itself writes its few defaults; these settings have none to write.
         Open();
         const QStringList before = AllSettings();

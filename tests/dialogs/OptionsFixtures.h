@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 
 namespace optionsfixtures {
 

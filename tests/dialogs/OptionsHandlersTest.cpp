@@ -458,7 +458,6 @@ TEST_F(OptionsHandlersTest, TheStartupDocumentIsPickedFromTheOpenDialog)
     EXPECT_EQ(asked[0].folder, g_sAppPath);
     EXPECT_TRUE(asked[0].filter.startsWith("Quorvane Files (*.pgr)"));
     EXPECT_TRUE(asked[0].fileName.isEmpty());
-    testenv::InstallGlobalEnvironment();
 }
 
 TEST_F(OptionsHandlersTest, TickingTheTrayBoxAddsNothingUntilTheNextMinimise)

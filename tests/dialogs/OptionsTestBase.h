@@ -14,87 +14,46 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "HTTP/_CHTTP.h"
 #include "OptionsFixtures.h"
 #include "ViewerFixtures.h"
 #include "common/AppPath.h"
-#include "common/General.h"
+#include "common/StatusLine.h"
+#include "common/VersionText.h"
+#include "common/ui/CheckBoxes.h"
 #include "common/TextBox.h"
-#include "common/Twips.h"
+#include "common/ui/Twips.h"
 #include "dialogs/MainWindowHooks.h"
 #include "dialogs/frmOptions.h"
 #include "model/DocumentView.h"
 #include "model/Global.h"
-#include "model/Update.h"
+#include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "support/FakeHttp.h"
 #include "support/TestEnv.h"
 #include "update/MinuteTimer.h"
 #include "update/ProgressWindow.h"
-#include "versioncheck/_CWebVersion.h"
+#include "update/StartupState.h"
+#include "versioncheck/ICWebVersion.h"
 
 namespace optionstest {
 
-// The HTTP client as the dialog sees it: only the proxy settings, recorded.
-class RecordingHttp : public _CHTTP {
+// The HTTP client as the dialog sees it: its proxy settings, recorded into
+// the shared transcript.
+class RecordingHttp : public testenv::RecordingHttp {
 public:
     explicit RecordingHttp(QStringList& log) : m_log(log) {}
-    unsigned long AddRef() override { return 1; }
-    unsigned long Release() override { return 1; }
-    void setRemotePath(const QString&) override {}
-    QString RemotePath() const override { return {}; }
-    void setHostAddress(const QString&) override {}
-    QString HostAddress() const override { return {}; }
-    void setEnableRedirection(bool) override {}
-    bool EnableRedirection() const override { return false; }
-    void setEnableCookies(bool) override {}
-    bool EnableCookies() const override { return false; }
-    void setURL(const QString&) override {}
-    QString URL() const override { return {}; }
-    void setHTTPHeader(const QString&) override {}
-    QString HTTPHeader() const override { return {}; }
-    void setPassword(const QString&) override {}
-    QString Password() const override { return {}; }
-    QString HostName() const override { return {}; }
-    void setUsername(const QString&) override {}
-    QString Username() const override { return {}; }
-    void setLogFilePath(const QString&) override {}
-    QString LogFilePath() const override { return {}; }
-    void setLogFileName(const QString&) override {}
-    QString LogFileName() const override { return {}; }
-    void setLogFileEnable(bool) override {}
-    bool LogFileEnable() const override { return false; }
     void setUseProxy(bool v) override { m_log << QStringLiteral("HTTP UseProxy=%1").arg(v); }
-    bool UseProxy() const override { return false; }
-    void setCancelFlag(bool) override {}
-    bool CancelFlag() const override { return false; }
     void setHTTPPort(int v) override { m_log << QStringLiteral("HTTP HTTPPort=%1").arg(v); }
-    int HTTPPort() const override { return 0; }
     void setProxyServerName(const QString& v) override { m_log << "HTTP ProxyServerName=" + v; }
-    QString ProxyServerName() const override { return {}; }
     void setProxyAddress(const QString& v) override { m_log << "HTTP ProxyAddress=" + v; }
-    QString ProxyAddress() const override { return {}; }
-    void setHTTPTimeout(qint16) override {}
-    qint16 HTTPTimeout() const override { return 0; }
-    QString RemoveStringBetween(const QString&, const QString&, const QString&, std::optional<bool>,
-                                std::optional<bool>) override
-    {
-        return {};
-    }
-    QString Strip_HTML(const QString&) override { return {}; }
-    QString Strip_All_HTML(const QString&) override { return {}; }
-    QString GetHeader(const QString&) override { return {}; }
-    QString GetLastModifiedDate(const QString&) override { return {}; }
-    QString GetURLData(QString&) override { return {}; }
-    void ShowTerminal() override {}
-    QMetaObject::Connection OnHTTPError(QObject*, std::function<void(const QString&)>) override { return {}; }
 
 private:
     QStringList& m_log;
 };
 
 // The version checker as the dialog sees it: only the proxy settings, recorded.
-class RecordingChecker : public _CWebVersion {
+class RecordingChecker : public ICWebVersion {
 public:
     explicit RecordingChecker(QStringList& log) : m_log(log) {}
     unsigned long AddRef() override { return 1; }
@@ -166,10 +125,15 @@ class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
-        ResetMinuteTimer();
         ASSERT_TRUE(InitAppPath());
+        StartFromTheFixtureDocument();
+    }
+
+    // The start-up state with the fixture document's settings, an empty
+    // per-user section and the recorders installed.
+    void StartFromTheFixtureDocument()
+    {
+        RestoreStartupState();
         DeleteSetting(AppTitle(), QStringLiteral("Settings"));
         optionsfixtures::FillSettings();
         g_sDocumentPath = g_sAppPath + "/DEFAULT.PGR";
@@ -200,11 +164,9 @@ protected:
             f->close();
             viewerfixtures::Unload(f);
         }
-        g_HTTP = nullptr;
-        g_Orvanta = nullptr;
-        SetDocumentView(nullptr);
         SetMainWindowHooks({});
-        ResetMinuteTimer();
+        SetFileDialogHandler([](const FileDialogRequest&) { return QString(); });
+        RestoreStartupState();
         testenv::ScriptedBoxes restoreTheTestProgramsBoxes;
     }
 

@@ -36,7 +36,6 @@ protected:
     void SetUp() override
     {
         OptionsTest::SetUp();
-        RestoreRasStartupValues();
         LoadRasStateNames();
         LoadRasErrorNames();
         UnloadRas();

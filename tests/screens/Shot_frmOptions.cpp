@@ -5,13 +5,13 @@
 #include "dialogs/frmOptions.h"
 #include "screens/Shots.h"
 #include "support/FakeDialUp.h"
+#include "update/StartupState.h"
 
 namespace {
 
 QWidget* OptionsOnTab(int tab)
 {
-    RestoreGlobalStartupValues();
-    RestoreUpdateStartupValues();
+    RestoreStartupState();
     optionsfixtures::FillSettings();
     static testenv::FakeDialUp* dialup = nullptr;
     if (!dialup) {
