@@ -12,12 +12,16 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(AppTitle());
     QApplication::setOrganizationName(AppTitle());
     InstallWindowServices();
+    // The program ends when its main window unloads, not when the last window
+    // closes (the splash closes before the main window shows).
+    QApplication::setQuitOnLastWindowClosed(false);
     if (!InitAppPath()) {
         MsgBox("The program folder " + g_sAppPath + " cannot be created.", vbCritical);
         return 1;
     }
     frmMain w;
-    if (!w.Load()) return 1;
-    w.show();
+    QObject::connect(&w, &frmMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Qt has taken its own options out of the arguments; what is left names a document.
+    if (!w.Load(QApplication::arguments().mid(1))) return 1;
     return app.exec();
 }

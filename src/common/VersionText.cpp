@@ -12,3 +12,13 @@ QString GetVersionString()
         BuildVersionString(QUORVANE_VERSION_MAJOR, QUORVANE_VERSION_MINOR, QUORVANE_VERSION_REVISION);
     return text;
 }
+
+int VersionMajor()
+{
+    return QUORVANE_VERSION_MAJOR;
+}
+
+int VersionMinor()
+{
+    return QUORVANE_VERSION_MINOR;
+}

@@ -51,6 +51,7 @@ QSet<QString> g_MailAnnounced;
 
 bool g_bCancelRequested = false;
 bool g_bSocketError = false;
+qint16 g_bCloseUpdate = 0;
 bool g_bGetMail = false;
 bool g_bShowStatus = false;
 bool g_vntCheckMail = false;
@@ -89,13 +90,22 @@ void RestoreGlobalStartupValues()
     g_MailAnnounced.clear();
     g_bCancelRequested = false;
     g_bSocketError = false;
+    g_bCloseUpdate = 0;
     g_bGetMail = false;
     g_bShowStatus = false;
     g_lMailSize = 20;
+    g_vntCheckMail = false;
+    g_bSystemTray = false;
+    g_bCheckUpdates = false;
     g_Modems.fill(ModemProfile{});
+    SetBuiltInModemProfiles();
+    ApplyDocumentStartValues(SettingsModule::Global);
+}
+
+void SetBuiltInModemProfiles()
+{
     g_Modems[0] = {QStringLiteral("Stored Profile"), QStringLiteral("ATZ"), QStringLiteral("ATZ")};
     g_Modems[1] = {QStringLiteral("Factory Settings"), QStringLiteral("AT&F"), QStringLiteral("AT&F")};
     g_Modems[2] = {QStringLiteral("Hayes Compatible"), QStringLiteral("AT&F E0 V1 &D2 &C1"),
                    QStringLiteral("AT&F E0 V1 &D2 &C1 &Q0")};
-    ApplyDocumentStartValues(SettingsModule::Global);
 }

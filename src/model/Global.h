@@ -86,13 +86,14 @@ extern QSet<QString> g_MailAnnounced;
 // ---- run-time switches
 extern bool g_bCancelRequested;           // the progress window's Cancel was pressed
 extern bool g_bSocketError;               // a mail or TCP control reported a socket error
+extern qint16 g_bCloseUpdate;             // flag: the day's market-close update is due or done
 // Per-user preferences, read from the settings store at start-up (false until then).
 extern bool g_bGetMail;                   // download mail
 extern bool g_bShowStatus;                // show the progress window during communication
 extern bool g_vntCheckMail;               // check the mailbox during the update cycle
 extern bool g_bSystemTray;                // minimising puts the program in the tray
 extern qint32 g_lMailSize;                // mail larger than this many kilobytes is not downloaded
-extern bool g_bCheckUpdates;              // ask the version service during the update cycle
+extern bool g_bCheckUpdates;              // ask for newer versions and server files during the update cycle
 
 // ---- modem table and line settings
 extern std::array<ModemProfile, kModemRows> g_Modems;
@@ -105,6 +106,10 @@ extern qint16 g_iSpeakerVolume;           // 0 low, 1 medium, 2 high
 extern qint16 g_iSpeakerControl;          // 0 off .. 3
 extern qint16 g_iFlowControl;             // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both
 extern qint16 g_iDialType;                // 0 tone, 1 pulse
+
+// Fills rows 0 to 2 of g_Modems with the built-in profiles (Stored Profile,
+// Factory Settings, Hayes Compatible).
+void SetBuiltInModemProfiles();
 
 // Puts every value of this module back to what the program starts with before
 // any document is read: an empty portfolio, the built-in modem table and the

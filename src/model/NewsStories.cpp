@@ -164,6 +164,7 @@ QString NewsStories::PageMessageString(qint16 Most)
 {
     QString text;
     int count = 0;
+    m_lastPaged.clear();
     const QDate today = NewsToday();
     for (const Item_t& n : m_items) {
         if (n->Paged()) continue;
@@ -175,11 +176,17 @@ QString NewsStories::PageMessageString(qint16 Most)
 
         text += QLatin1Char('<') + n->Ticker() + QLatin1Char(' ') + n->sDate() + QStringLiteral("> ") + n->NewsLine() +
                 QLatin1Char('\n');
-        n->setPaged(true);
+        m_lastPaged.push_back(n);
         ++count;
         if (count >= Most) break;
     }
     return text;
+}
+
+void NewsStories::MarkPagedNews()
+{
+    for (const Item_t& n : m_lastPaged) n->setPaged(true);
+    m_lastPaged.clear();
 }
 
 void NewsStories::WriteNews()

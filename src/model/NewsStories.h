@@ -48,8 +48,12 @@ public:
     void PurgeNews(qint16 Days);
     // The headline page text of at most Most unsent headlines of stocks that
     // go to the pager, dated yesterday or later: "<IBM 12/16/26> headline\n"
-    // each. Marks them sent. At least one is taken when any qualifies.
+    // each. At least one is taken when any qualifies. The headlines are not
+    // marked sent here: a page can still fail or be left unsent.
     QString PageMessageString(qint16 Most);
+    // Marks sent the headlines of the last PageMessageString text, once the
+    // page that holds them went out.
+    void MarkPagedNews();
 
     // Writes every headline to news.dat, replacing the file as a whole: a
     // failed write leaves the previous file as it was. A failure is shown in
@@ -73,6 +77,7 @@ private:
     QString m_path;
     std::vector<Item_t> m_items;
     std::vector<QString> m_keys;  // folded key of each headline, empty when none
+    std::vector<Item_t> m_lastPaged;  // the headlines of the last page text
 };
 
 // The program's headline store, made at start-up and released at shut-down.

@@ -86,12 +86,15 @@ QString PasswordName(const DocumentField& f, int row)
     return QStringLiteral("The password of the quote service %1").arg(name.isEmpty() ? QString::number(row) : name);
 }
 
+QString UnstorablePasswordText(const QString& name)
+{
+    return name + QStringLiteral(" holds a character that a document cannot store. "
+                                 "Change the password and save again.");
+}
+
 [[noreturn]] void Unstorable(const DocumentField& f, int row, const QString& text)
 {
-    if (IsPassword(f))
-        throw UnstorableText{PasswordName(f, row) +
-                             QStringLiteral(" holds a character that a document cannot store. "
-                                            "Change the password and save again.")};
+    if (IsPassword(f)) throw UnstorableText{UnstorablePasswordText(PasswordName(f, row))};
     throw UnstorableText{QStringLiteral("The text ") + text +
                          QStringLiteral(" holds a character that a document cannot store (a double quote, or a "
                                         "character outside the Western European character set). "
@@ -376,6 +379,18 @@ bool SavePortfolioFile(const QString& path, const QString& scrambledQSPassword)
     }
     g_bDocumentModified = 0;
     return true;
+}
+
+bool SavePortfolioFile(const QString& path)
+{
+    QString scrambled;
+    try {
+        scrambled = ScrambleText(g_sQSPassword);
+    } catch (const ScrambleError&) {
+        MsgBox(UnstorablePasswordText(QStringLiteral("The quote-service password")));
+        return false;
+    }
+    return SavePortfolioFile(path, scrambled);
 }
 
 DocumentLoad LoadPortfolioFile(const QString& path)

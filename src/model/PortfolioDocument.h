@@ -16,6 +16,9 @@
 // previous file and g_bDocumentModified as they were. On success clears
 // g_bDocumentModified and returns true.
 bool SavePortfolioFile(const QString& path, const QString& scrambledQSPassword);
+// The same with g_sQSPassword scrambled here: a password the scrambling cannot
+// store refuses the save with a message box like any other text.
+bool SavePortfolioFile(const QString& path);
 
 // How a load ended.
 enum class DocumentLoad {

@@ -1,5 +1,8 @@
 #include "model/RuntimeError.h"
 
+#include <new>
+#include <stdexcept>
+
 RuntimeError::RuntimeError(int number, QString description)
     : m_number(number), m_description(description.isEmpty() ? DescriptionOf(number) : std::move(description))
 {
@@ -11,6 +14,7 @@ QString RuntimeError::DescriptionOf(int number)
     switch (number) {
     case InvalidArgument: return QStringLiteral("Invalid procedure call or argument");
     case Overflow: return QStringLiteral("Overflow");
+    case OutOfMemory: return QStringLiteral("Out of memory");
     case SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
     case TypeMismatch: return QStringLiteral("Type mismatch");
     case FileNotFound: return QStringLiteral("File not found");
@@ -20,7 +24,16 @@ QString RuntimeError::DescriptionOf(int number)
     case PermissionDenied: return QStringLiteral("Permission denied");
     case PathFileAccess: return QStringLiteral("Path/File access error");
     case PathNotFound: return QStringLiteral("Path not found");
+    case ObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
     case DuplicateKey: return QStringLiteral("This key is already associated with an element of this collection");
     default: return QStringLiteral("Application-defined or object-defined error");
     }
+}
+
+int RuntimeError::NumberOf(const std::exception& e)
+{
+    if (const auto* r = dynamic_cast<const RuntimeError*>(&e)) return r->number();
+    if (dynamic_cast<const std::overflow_error*>(&e)) return Overflow;
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return OutOfMemory;
+    return InvalidArgument;
 }

@@ -11,6 +11,7 @@ public:
     enum Number : int {
         InvalidArgument = 5,     // invalid procedure call or argument (absent key)
         Overflow = 6,            // a number too large for its field
+        OutOfMemory = 7,
         SubscriptOutOfRange = 9, // an index outside its table
         TypeMismatch = 13,       // a field that does not convert to its type
         FileNotFound = 53,
@@ -20,6 +21,7 @@ public:
         PermissionDenied = 70,
         PathFileAccess = 75,
         PathNotFound = 76,
+        ObjectNotSet = 91,       // a shared object that was never made
         DuplicateKey = 457,      // a key already present in a collection
     };
 
@@ -32,6 +34,10 @@ public:
     // The standard description of an error number ("Application-defined or
     // object-defined error" for numbers without one of their own).
     static QString DescriptionOf(int number);
+
+    // The error number of any exception: its own for a RuntimeError, 6 for an
+    // overflow, 7 for memory running out, 5 for anything else.
+    static int NumberOf(const std::exception& e);
 
 private:
     int m_number;

@@ -19,6 +19,17 @@ QString fileFor(const QString& appName)
     if (safe.isEmpty() || safe == "." || safe == "..") safe = "_";
     return SettingsFolder() + "/" + safe + ".ini";
 }
+
+// Value names are compared without regard to case: "Defaultfile" finds the
+// value written as "DefaultFile". The store itself keeps names as written, so
+// this finds every spelling of a name in the open group.
+QStringList spellingsOf(const QSettings& s, const QString& key)
+{
+    QStringList found;
+    for (const QString& k : s.childKeys())
+        if (k.compare(key, Qt::CaseInsensitive) == 0) found << k;
+    return found;
+}
 } // namespace
 
 QString SettingsFolder()
@@ -38,19 +49,27 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 {
     QSettings s(fileFor(appName), QSettings::IniFormat);
     s.beginGroup(section);
-    const QVariant v = s.value(key);
+    QVariant v = s.value(key);
+    if (!v.isValid()) {
+        const QStringList spellings = spellingsOf(s, key);
+        if (!spellings.isEmpty()) v = s.value(spellings.first());
+    }
     if (!v.isValid()) return defaultValue;
     return v.toString();
 }
 
-void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
+bool SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
 {
     QDir().mkpath(SettingsFolder());
     QSettings s(fileFor(appName), QSettings::IniFormat);
     s.beginGroup(section);
+    // One value per name: another spelling of it is replaced, not kept beside it.
+    for (const QString& other : spellingsOf(s, key))
+        if (other != key) s.remove(other);
     s.setValue(key, value);
     s.endGroup();
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 void DeleteSetting(const QString& appName, const QString& section, const QString& key)
@@ -60,7 +79,7 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
         s.remove(section);
     } else {
         s.beginGroup(section);
-        s.remove(key);
+        for (const QString& k : spellingsOf(s, key)) s.remove(k);
         s.endGroup();
     }
     s.sync();

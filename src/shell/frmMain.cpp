@@ -1,48 +1,750 @@
 #include "shell/frmMain.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <exception>
 
+#include "HTTP/ICHTTP.h"
 #include "common/AppPath.h"
 #include "common/CLogFile.h"
+#include "common/Clock.h"
 #include "common/StatusLine.h"
+#include "common/ui/CheckBoxes.h"
+#include "common/NumText.h"
 #include "common/ui/Twips.h"
-#include "platform/MessageBox.h"
+#include "common/ui/frmTerminal.h"
+#include "dialogs/frmMail.h"
+#include "dialogs/frmQuotes1.h"
+#include "model/DocumentFields.h"
+#include "model/Global.h"
+#include "model/NewsStories.h"
+#include "model/PortfolioDocument.h"
+#include "model/Quotes.h"
+#include "model/RuntimeError.h"
+#include "model/Securities.h"
+#include "model/UpdateSettings.h"
+#include "platform/SettingsStore.h"
+#include "platform/Wait.h"
+#include "shell/Help.h"
+#include "shell/MarketsFrame.h"
+#include "shell/Schedule.h"
+#include "shell/UserSettings.h"
+#include "shell/frmIntro.h"
 #include "shell/frmStatus.h"
+#include "update/COMM.h"
+#include "update/CommRun.h"
+#include "update/MinuteTimer.h"
+#include "update/ModemPort.h"
+#include "platform/SmtpControl.h"
+#include "update/MailControls.h"
+#include "update/POP.h"
+#include "update/ProgressWindow.h"
+#include "update/RAS.h"
+#include "update/ServerFileUpdate.h"
+#include "update/VersionCheck.h"
+#include "update/frmRas.h"
+
+namespace {
+
+const QString kLoadError = QStringLiteral("frmMain:Load:: ");
+const QString kCaptionPrefix = QStringLiteral("Quorvane - ");
+// The document filter of the Open and Save As dialogs; the Save dialog of an
+// untitled document offers the pattern alone.
+const QString kDocumentFilter = QStringLiteral("Quorvane Files (*.pgr);;All Files (*)");
+const QString kDocumentPattern = QStringLiteral("*.pgr");
+const QString kDocumentSuffix = QStringLiteral("pgr");
+
+constexpr int kMainWindowWidth = 7284;   // twips
+constexpr int kMainWindowHeight = 5508;  // twips
+constexpr double kSplashSeconds = 2.2;
+constexpr int kMinuteMs = 60 * 1000;
+// How often a close that waits for a cancelled run looks whether it has ended.
+constexpr int kCloseWaitMs = 100;
+
+QString ErrorText(const std::exception& e)
+{
+    if (auto* r = dynamic_cast<const RuntimeError*>(&e))
+        return r->description().isEmpty() ? RuntimeError::DescriptionOf(r->number()) : r->description();
+    if (auto* c = dynamic_cast<const CommError*>(&e)) return c->text();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// One start-up step: a failure is reported with the start-up's prefix and the
+// next step runs.
+template <class F>
+void Step(F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        AddStatusLine(kLoadError + ErrorText(e));
+    }
+}
+
+// One shut-down step: every step is attempted, a failing one is skipped.
+template <class F>
+void Quietly(F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+FileDialogRequest DocumentRequest(FileDialogRequest::Kind kind, const QString& title)
+{
+    FileDialogRequest r;
+    r.kind = kind;
+    r.title = title;
+    r.filter = kDocumentFilter;
+    r.defaultSuffix = kDocumentSuffix;
+    return r;
+}
+
+FileDialogRequest OpenRequest()
+{
+    return DocumentRequest(FileDialogRequest::Open, QStringLiteral("Open File"));
+}
+
+// Save As, and the close question's Save As for an untitled document.
+FileDialogRequest SaveAsRequest()
+{
+    return DocumentRequest(FileDialogRequest::Save, QStringLiteral("Save File As"));
+}
+
+// Save of an untitled document.
+FileDialogRequest SaveUntitledRequest()
+{
+    FileDialogRequest r = SaveAsRequest();
+    r.filter = kDocumentPattern;
+    return r;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ the window
 
 frmMain::frmMain()
 {
     setObjectName("frmMain");
     setWindowTitle(AppTitle());
-    txtStatus = new QPlainTextEdit(this);
-    txtStatus->setObjectName("txtStatus");
-    txtStatus->setReadOnly(true);
-    setCentralWidget(txtStatus);
-    resize(TwipsToPixels(9000), TwipsToPixels(6000));
+    BuildMenus();
+    BuildControls();
+    resize(TwipsToPixels(kMainWindowWidth), TwipsToPixels(kMainWindowHeight));
+
     m_statusView.attach(txtStatus);
     SetStatusBox(&m_statusBox);
-    // Communication steps go to the progress window.
+    // Communication steps go to the progress window; the update pages through Comm1.
     InstallStatusWindow();
+    SetModemPort(&Comm1);
+    SetDocumentView(this);
+    // The mail check redraws the mail indicator through this.
+    SetEmailDisplayHandler([this] { UpdateEmailDisplay(); });
+
+    // The minute timer runs from the window's creation unless someone holds it.
+    tmrMinute.setInterval(kMinuteMs);
+    connect(&tmrMinute, &QTimer::timeout, this, &frmMain::tmrMinute_Timer);
+    SetMinuteTimerControl([this](bool run) {
+        if (run)
+            tmrMinute.start();
+        else
+            tmrMinute.stop();
+    });
+    if (MinuteTimerFree()) tmrMinute.start();
+
+    m_closeWait.setInterval(kCloseWaitMs);
+    connect(&m_closeWait, &QTimer::timeout, this, [this] {
+        if (CommRunActive()) {
+            // The run's next step may have cleared the request: keep it raised.
+            g_bCancelRequested = true;
+            if (g_HTTP) g_HTTP->setCancelFlag(true);
+            return;
+        }
+        m_closeWait.stop();
+        // The cancel has done its work; the hang-up takes its own time.
+        g_bCancelRequested = false;
+        Quietly([this] { HangUpModem(Comm1); });
+        Quietly([this] { HangUpDialUp(); });
+        close();
+    });
 }
 
 frmMain::~frmMain()
 {
-    if (g_LogFile == m_logFile.get()) g_LogFile = nullptr;
+    m_closeWait.stop();
+    tmrMinute.stop();
+    SetMinuteTimerControl(nullptr);
+    SetEmailDisplayHandler(nullptr);
+    if (GetDocumentView() == this) SetDocumentView(nullptr);
+    // A window that never unloaded (it did not start, or is simply destroyed)
+    // still gives up what it made.
+    if (!m_unloaded) ReleaseObjects();
+    if (m_splash) delete m_splash.data();
     SetStatusBox(nullptr);
     UninstallStatusWindow();
+    if (&ModemPort() == &Comm1) SetModemPort(nullptr);
 }
 
-bool frmMain::Load()
+// The one place the window's menus are made. The menu bar holds File, Edit,
+// Paging, Mail, Settings and Help; mnuPopup is the tray icon's menu.
+void frmMain::BuildMenus()
 {
-    if (g_sAppPath.isEmpty() && !InitAppPath()) return false;
-    try {
-        m_logFile = std::make_unique<CLogFile>();
-        m_logFile->setLogFileName("activity.txt");
-        m_logFile->setPath(g_sAppPath);
-        m_logFile->setLogEnable(true);
-        g_LogFile = m_logFile.get();
-    } catch (const std::exception& e) {
-        AddStatusLine(QString("frmMain:Load:: ") + e.what());
+    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    auto menu = [this](const char* name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+
+    mnuFile = menu("mnuFile", "&File");
+    mnuNew = item(mnuFile, "mnuNew", "&New");
+    mnuOpen = item(mnuFile, "mnuOpen", "&Open");
+    mnuSave = item(mnuFile, "mnuSave", "&Save");
+    mnuSaveAs = item(mnuFile, "mnuSaveAs", "Save As...");
+    mnuFile->addSeparator();
+    mnuExit = item(mnuFile, "mnuExit", "E&xit");
+    connect(mnuNew, &QAction::triggered, this, &frmMain::mnuNew_Click);
+    connect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+    connect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
+    connect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+
+    mnuEdit = menu("mnuEdit", "&Edit");
+    mnuPaging = menu("mnuPaging", "&Paging");
+    mnuMail = menu("mnuMail", "&Mail");
+    mnuSettings = menu("mnuSettings", "&Settings");
+    mnuHelp = menu("mnuHelp", "&Help");
+    mnuDiagnostics = item(mnuHelp, "mnuDiagnostics", "Show Terminal Window");
+    mnuDiagnostics->setCheckable(true);
+    connect(mnuDiagnostics, &QAction::triggered, this, &frmMain::mnuDiagnostics_Click);
+
+    mnuPopup = new QMenu("&Popup", this);
+    mnuPopup->setObjectName("mnuPopup");
+    mnuEnableSchedule = item(mnuPopup, "mnuEnableSchedule", "Enable Schedule");
+    mnuEnablePaging = item(mnuPopup, "mnuEnablePaging", "Enable Paging");
+    for (QAction* a : {mnuEnableSchedule, mnuEnablePaging}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+        connect(a, &QAction::triggered, this, [this, a] { mnuEnableSwitch_Click(a); });
     }
+}
+
+// The one place the window's controls are laid out, top to bottom: the bar of
+// web-page buttons, the row of panels (the current settings and the
+// "Markets" frame), the row of switches with the clock, and the activity box.
+void frmMain::BuildControls()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName("frmMainClient");
+    setCentralWidget(central);
+    auto* rows = new QVBoxLayout(central);
+    rows->setContentsMargins(6, 4, 6, 6);
+    rows->setSpacing(4);
+
+    picWWWButtons = new QWidget(central);
+    picWWWButtons->setObjectName("picWWWButtons");
+    auto* buttons = new QHBoxLayout(picWWWButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(picWWWButtons);
+
+    m_panelRow = new QHBoxLayout;
+    m_panelRow->setObjectName("panelRow");
+    // The update writes the index values into this frame.
+    fraMarkets = new MarketsFrame(central);
+    fraMarkets->Install();
+    m_panelRow->addWidget(fraMarkets, 1);
+    rows->addLayout(m_panelRow);
+
+    m_switchRow = new QHBoxLayout;
+    auto* switches = m_switchRow;
+    switches->setObjectName("switchRow");
+    chkScheduleEnable = new QCheckBox("Run Schedule", central);
+    chkScheduleEnable->setObjectName("chkScheduleEnable");
+    chkPageEnable = new QCheckBox("Activate Paging", central);
+    chkPageEnable->setObjectName("chkPageEnable");
+    lblTime = new QLabel(central);
+    lblTime->setObjectName("lblTime");
+    lblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    switches->addWidget(chkScheduleEnable);
+    switches->addWidget(chkPageEnable);
+    switches->addStretch(1);
+    switches->addWidget(lblTime);
+    rows->addLayout(switches);
+    // A changed box runs its handling, whoever changed it.
+    connect(chkScheduleEnable, &QCheckBox::stateChanged, this, &frmMain::chkScheduleEnable_Click);
+    connect(chkPageEnable, &QCheckBox::stateChanged, this, &frmMain::chkPageEnable_Click);
+
+    txtStatus = new QPlainTextEdit(central);
+    txtStatus->setObjectName("txtStatus");
+    txtStatus->setReadOnly(true);
+    rows->addWidget(txtStatus, 1);
+}
+
+void frmMain::CentreOnScreen()
+{
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void frmMain::SetMainWindowSize()
+{
+    resize(TwipsToPixels(kMainWindowWidth), TwipsToPixels(kMainWindowHeight));
+}
+
+// ------------------------------------------------------------------ start-up
+
+bool frmMain::Load(const QStringList& commandLine)
+{
+    if (g_sAppPath.isEmpty() && !InitAppPath()) {
+        MsgBox("The program folder " + g_sAppPath + " cannot be created.", vbCritical);
+        return false;
+    }
+
+    // Without its HTTP client the program cannot do its work: say why and end.
+    QString why;
+    m_http = com::CreateObject<ICHTTP>(QString::fromLatin1(ICHTTP::ProgID), &why);
+    if (!m_http) {
+        MsgBox(AppTitle() + " cannot start: its HTTP client library (Weblane) could not be loaded.\n\n" + why,
+               vbCritical);
+        return false;
+    }
+    m_http->setEnableCookies(true);
+    m_http->setEnableRedirection(true);
+    g_HTTP = m_http.get();
+    m_http->OnHTTPError(this, [](const QString& sMessage) { AddStatusLine(sMessage); });
+
+    // From here on a failing step is reported and the next one runs.
+    Step([this] { SetMailClientName(); });
+    hide();
+    if (!isMinimized()) SetMainWindowSize();
+    // The toolbar, when there is one, is flat by itself.
+    Step([this] { LoadRasNames(); });
+    Step([] {
+        g_StockQuotes.Clear();
+        g_OptionQuotes.Clear();
+    });
+    Step([this] {
+        g_StoredNews = std::make_unique<NewsStories>();
+        m_madeNews = true;
+    });
+    Step([this] { UpdateEmailDisplay(); });
+    Step([this] {
+        auto log = std::make_unique<CLogFile>();
+        log->setLogFileName("activity.txt");
+        log->setPath(g_sAppPath);
+        log->setLogEnable(true);
+        m_logFile = std::move(log);
+        g_LogFile = m_logFile.get();
+    });
+    g_sHelpFile = HelpFileIn(g_sAppPath);
+    Step([this] { ShowSplash(); });
+    if (windowState() == Qt::WindowNoState) CentreOnScreen();
+
+    Step([this] {
+        if (!QFileInfo::exists(LegacySettingsFile())) return;
+        // The old file goes only once everything in it is in the per-user store.
+        if (INI_to_Registry())
+            QFile::remove(LegacySettingsFile());
+        else
+            AddStatusLine(kLoadError + "quorva.ini could not be imported; it is kept for the next start.");
+    });
+
+    lblTime->setText(ClockText(CurrentDateTime()));
+    AddStatusLine("Quorvane started on");
+
+    UserPreferences preferences;
+    preferences.defaultFile = DefaultStartupFile();
+    Step([&] {
+        preferences = ReadUserPreferences(kLoadError);
+        picWWWButtons->setVisible(preferences.wwwButtons);
+    });
+    g_sDocumentPath = preferences.defaultFile;
+    Step([this] { ApplyStartupValues(); });
+
+    auto loadDocument = [](const QString& path) {
+        const QString before = g_sDocumentPath;
+        g_sDocumentPath = path;
+        if (LoadPortfolioFile(path) == DocumentLoad::Failed) g_sDocumentPath = before;
+    };
+    if (g_sDocumentPath.isEmpty()) {
+        mnuEdit->setEnabled(false);
+        mnuPaging->setEnabled(false);
+        mnuSettings->setEnabled(false);
+    } else {
+        const QString startup = g_sDocumentPath;
+        g_sDocumentPath.clear();
+        loadDocument(startup);
+    }
+    m_dialogFolder = g_sAppPath;
+    // The document named on the command line (one argument, blanks and all)
+    // opens after the startup document and replaces it.
+    if (!commandLine.isEmpty() && !commandLine.first().isEmpty()) loadDocument(commandLine.first());
+
+    const qint16 modified = g_bDocumentModified;
+    Step([] { LoadQuoteServers(); });
+    mnuDiagnostics->setChecked(g_bShowTerminal);
+    Step([this] { Comm1.setHandshaking(g_iFlowControl); });
+    Step([] {
+        if (g_bShowTerminal)
+            ShowTerminal();
+        else
+            LoadTerminal();
+    });
+    Step([this] { SyncEnableSwitches(); });
+    Step([this] { UpdateSettings(); });
+    // What the steps since the load changed does not count as a change of the document.
+    g_bDocumentModified = modified;
+    // A checker that cannot be made says why; the program runs on without version checks.
+    Step([] { InitOrvanta(); });
+
+    show();
+    if (!isMinimized()) SetMainWindowSize();
+    update();
+
+    double port = 0;
+    if (!num::ParseNumber(g_sProxyPort, port) || port == 0) g_sProxyPort = QStringLiteral("80");
+    Step([this] {
+        m_http->setProxyAddress(g_sProxyAddress);
+        m_http->setProxyServerName(g_sProxyHostName);
+        m_http->setUseProxy(g_bUseProxy);
+    });
     return true;
+}
+
+void frmMain::ShowSplash()
+{
+    m_splash = new frmIntro;
+    m_splash->Load();
+    CentreOnScreen();
+    m_splash->repaint();
+    const qint64 until = MonotonicMs() + ScaledMs(kSplashSeconds);
+    WaitUntil(until, nullptr);
+    if (m_splash) m_splash->close();
+}
+
+// The schedule, modem table and modem line as they are before any document is read.
+void frmMain::ApplyStartupValues()
+{
+    SetBuiltInModemProfiles();
+    ApplyDocumentStartValues(SettingsModule::Global);
+}
+
+bool frmMain::INI_to_Registry()
+{
+    return ImportLegacySettings();
+}
+
+// ------------------------------------------------------------------ shut-down
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    if (m_unloaded) {
+        e->accept();
+        return;
+    }
+    if (!m_closeConfirmed) {
+        if (!QueryUnload()) {
+            e->ignore();
+            return;
+        }
+        m_closeConfirmed = true;
+    }
+    if (CommRunActive()) {
+        // The run waits below this call: it can only unwind once we return.
+        CloseAfterRun();
+        e->ignore();
+        return;
+    }
+    Unload();
+    e->accept();
+}
+
+bool frmMain::QueryUnload()
+{
+    g_bCancelRequested = false;
+    if (!g_bDocumentModified) return true;
+    switch (MsgBox("Save File Before Exiting?", vbYesNoCancel + vbQuestion)) {
+    case vbYes:
+        // A document that could not be saved keeps the program running.
+        if (SaveOrAsk(SaveAsRequest()) == SaveResult::Saved) return true;
+        g_bCancelRequested = true;
+        return false;
+    case vbNo:
+        return true;
+    default:
+        g_bCancelRequested = true;
+        return false;
+    }
+}
+
+void frmMain::CloseAfterRun()
+{
+    if (m_closeWait.isActive()) return;
+    AddStatusLine("Closing: " + CommRunName() + " is being cancelled...");
+    g_bCancelRequested = true;
+    if (g_HTTP) g_HTTP->setCancelFlag(true);
+    m_closeWait.start();
+}
+
+void frmMain::Unload()
+{
+    if (m_unloaded) return;
+    m_unloaded = true;
+    tmrMinute.stop();
+    // The tray icon is removed here once the program has one.
+    // The help opens in the user's browser: there is no help viewer to tell to quit.
+    ReleaseObjects();
+    Quietly([] { UnloadTerminal(); });
+    // Every other window, shown or loaded hidden (the viewers keep their places as they go).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && !qobject_cast<QMenu*>(w)) Quietly([w] { w->close(); });
+    Q_EMIT unloaded();
+}
+
+// The windows and the program-wide objects the start-up made, in the order
+// they are given up.
+void frmMain::ReleaseObjects()
+{
+    Quietly([] { StatusWindow().Unload(); });
+    Quietly([] {
+        if (frmMail* mail = frmMail::Loaded()) mail->close();
+    });
+    Quietly([this] { UnloadRasWindow(); });
+    Quietly([] { g_StockQuotes.Clear(); });
+    Quietly([] { g_OptionQuotes.Clear(); });
+    Quietly([] { g_StockQuoteServers.Clear(); });
+    Quietly([] { g_OptionQuoteServers.Clear(); });
+    Quietly([] { g_Securities = Securities(); });
+    Quietly([this] {
+        if (g_LogFile == m_logFile.get()) g_LogFile = nullptr;
+        m_logFile.reset();
+    });
+    // Writes news.dat.
+    Quietly([this] {
+        if (m_madeNews) g_StoredNews.reset();
+        m_madeNews = false;
+    });
+    Quietly([] { ReleaseOrvanta(); });
+    Quietly([this] {
+        if (g_HTTP == m_http.get()) g_HTTP = nullptr;
+        m_http.reset();
+    });
+}
+
+// ------------------------------------------------------------------ document commands
+
+void frmMain::mnuNew_Click()
+{
+    if (!SaveChangesFirst("Save changes to the current file before starting a new one?")) return;
+    mnuEdit->setEnabled(true);
+    mnuPaging->setEnabled(true);
+    mnuSettings->setEnabled(true);
+    g_sDocumentPath.clear();
+    setWindowTitle(AppTitle());
+    g_iPortfolioCount = 0;
+    // A new document starts from the current settings with an empty portfolio.
+    g_bDocumentModified = -1;
+}
+
+void frmMain::mnuOpen_Click()
+{
+    if (!SaveChangesFirst("Save changes to the current file before opening another?")) return;
+    MinuteTimerHold hold;
+    FileDialogRequest request = OpenRequest();
+    const QString chosen = AskFileName(request);
+    if (chosen.isEmpty()) return;
+    const QString before = g_sDocumentPath;
+    g_sDocumentPath = chosen;
+    if (LoadPortfolioFile(chosen) == DocumentLoad::Failed) g_sDocumentPath = before;
+    // The switches follow the document; that alone does not change it.
+    const qint16 modified = g_bDocumentModified;
+    SyncEnableSwitches();
+    g_bDocumentModified = modified;
+}
+
+void frmMain::mnuSave_Click()
+{
+    SaveOrAsk(SaveUntitledRequest());
+}
+
+void frmMain::mnuSaveAs_Click()
+{
+    MinuteTimerHold hold;
+    const QString chosen = AskFileName(SaveAsRequest());
+    if (chosen.isEmpty()) return;
+    // A document that was not written keeps its old name and is not offered as the startup file.
+    if (!WriteDocument(chosen)) return;
+    g_sDocumentPath = chosen;
+    SetDocumentCaption(kCaptionPrefix + chosen);
+    if (MsgBox("Do you want this to be your startup file?", vbYesNo) == vbYes &&
+        !SaveUserSetting("DefaultFile", g_sDocumentPath))
+        MsgBox("The startup file could not be stored in the settings (" + SettingsFolder() + ").", vbExclamation);
+}
+
+bool frmMain::SaveChangesFirst(const QString& question)
+{
+    if (!g_bDocumentModified) return true;
+    switch (MsgBox(question, vbYesNoCancel + vbQuestion)) {
+    case vbYes: return SaveOrAsk(SaveAsRequest()) == SaveResult::Saved;
+    case vbNo: return true;
+    default: return false;
+    }
+}
+
+frmMain::SaveResult frmMain::SaveOrAsk(const FileDialogRequest& request)
+{
+    if (!g_sDocumentPath.isEmpty()) return WriteDocument(g_sDocumentPath) ? SaveResult::Saved : SaveResult::Failed;
+    const QString chosen = AskFileName(request);
+    if (chosen.isEmpty()) return SaveResult::Cancelled;
+    if (!WriteDocument(chosen)) return SaveResult::Failed;
+    g_sDocumentPath = chosen;
+    SetDocumentCaption(kCaptionPrefix + chosen);
+    return SaveResult::Saved;
+}
+
+bool frmMain::WriteDocument(const QString& path)
+{
+    return SavePortfolioFile(path);
+}
+
+QString frmMain::AskFileName(FileDialogRequest request)
+{
+    request.folder = m_dialogFolder;
+    const QString chosen = FileDialog(request);
+    if (!chosen.isEmpty()) m_dialogFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+// ------------------------------------------------------------------ switches
+
+void frmMain::SyncEnableSwitches()
+{
+    SetCheckValue(chkScheduleEnable, g_bScheduleEnabled ? 1 : 0);
+    mnuEnableSchedule->setChecked(g_bScheduleEnabled != 0);
+    SetCheckValue(chkPageEnable, g_bPagingEnabled ? 1 : 0);
+    mnuEnablePaging->setChecked(g_bPagingEnabled != 0);
+}
+
+void frmMain::chkScheduleEnable_Click()
+{
+    if (CheckValue(chkScheduleEnable) != 0) {
+        g_bScheduleEnabled = -1;
+        mnuEnableSchedule->setChecked(true);
+        if (MinuteTimerFree() && !tmrMinute.isActive()) tmrMinute.start();
+    } else {
+        // The clock keeps going; only the schedule stops.
+        g_bScheduleEnabled = 0;
+        mnuEnableSchedule->setChecked(false);
+    }
+    g_bDocumentModified = -1;
+}
+
+void frmMain::chkPageEnable_Click()
+{
+    const bool on = CheckValue(chkPageEnable) != 0;
+    g_bPagingEnabled = on ? -1 : 0;
+    mnuEnablePaging->setChecked(on);
+    UpdateSettings();
+    g_bDocumentModified = -1;
+}
+
+void frmMain::mnuEnableSwitch_Click(QAction* item)
+{
+    g_bDocumentModified = -1;
+    const qint16 value = item->isChecked() ? -1 : 0;
+    if (item == mnuEnableSchedule)
+        g_bScheduleEnabled = value;
+    else
+        g_bPagingEnabled = value;
+    SyncEnableSwitches();
+}
+
+void frmMain::mnuDiagnostics_Click()
+{
+    g_bShowTerminal = true;
+    mnuDiagnostics->setChecked(true);
+    ShowTerminal();
+}
+
+// ------------------------------------------------------------------ minute timer
+
+void frmMain::tmrMinute_Timer()
+{
+    if (m_inTick) return;
+    m_inTick = true;
+    QCoreApplication::processEvents();
+    lblTime->setText(ClockText(CurrentDateTime()));
+    // While a modem page is being sent the port is open: no scheduled update then.
+    if (!Comm1.portOpen() && g_bScheduleEnabled) CheckSchedule();
+    m_inTick = false;
+}
+
+// ------------------------------------------------------------------ what loading a document shows
+
+void frmMain::SetDocumentCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmMain::EnableDocumentMenus(bool mailMenus)
+{
+    mnuEdit->setEnabled(true);
+    mnuPaging->setEnabled(true);
+    mnuSettings->setEnabled(true);
+    mnuMail->setEnabled(mailMenus);
+}
+
+void frmMain::LoadQuoteViewer()
+{
+    frmQuotes1::LoadViewer();
+}
+
+void frmMain::UpdateSettings()
+{
+    // The "Current Settings" panel is refreshed here once the window has one.
+}
+
+void frmMain::UpdateEmailDisplay()
+{
+    // The mail indicator is refreshed here once the window has one.
+}
+
+// ------------------------------------------------------------------ hook points
+
+void frmMain::LoadRasNames()
+{
+    LoadRasStateNames();
+    LoadRasErrorNames();
+}
+
+void frmMain::SetMailClientName()
+{
+    CISMTP1().ClientName = AppTitle();
+}
+
+void frmMain::UnloadRasWindow()
+{
+    UnloadRas();
+}
+
+// Only a connection the program dialled is hung up.
+void frmMain::HangUpDialUp()
+{
+    if (RasLoaded()) LoadRas()->CIRAS1.HangUp();
 }

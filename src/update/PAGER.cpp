@@ -353,17 +353,22 @@ bool SendPage(SerialComm& port, QString& message)
     return false;
 }
 
-void PageEmailMessages(SerialComm& port)
+bool EmailPagesWaiting()
 {
-    if (g_iMailCount <= 0 || !g_bMailWaiting || !g_bGetMail) return;
+    if (g_iMailCount <= 0 || !g_bMailWaiting || !g_bGetMail) return false;
     // Only mail that would really be paged is worth a call.
-    if (g_iQuoteService != 1 && !g_bPageEmailHeaders) return;
+    if (g_iQuoteService != 1 && !g_bPageEmailHeaders) return false;
     bool anyNew = false;
     for (int row = 1; row <= mailRows() && !anyNew; ++row) {
         const MailMessage& m = g_MailMessages[static_cast<size_t>(row)];
         anyNew = m.IsNew && !MailAlreadyAnnounced(m);
     }
-    if (!anyNew) return;
+    return anyNew;
+}
+
+void PageEmailMessages(SerialComm& port)
+{
+    if (!EmailPagesWaiting()) return;
     if (!pagerSettingsPresent()) return;
     // Errors go to the caller; the owner still closes the port on the way out.
     PortOwner owner(port);

@@ -27,6 +27,8 @@ bool MailPageText(const MailMessage& m, QString& text);
 bool SendPage(SerialComm& port, QString& message);
 // Pages the new mail messages with retries; returns at once when there is nothing to page.
 void PageEmailMessages(SerialComm& port);
+// True when PageEmailMessages has new mail to page (it would call the pager).
+bool EmailPagesWaiting();
 // One TAP call after a successful dial: the message's pages, then new mail.
 void TapSendPages(SerialComm& port, const QString& message);
 // One TAP call after a successful dial: new mail only.

@@ -16,6 +16,11 @@ QString site(const char* key, const char* fallback)
 }
 } // namespace
 
+QString IndexPageAddress()
+{
+    return site(kIndexSiteKey, kDefaultIndexSite) + QStringLiteral("/cgi-bin/getquote.dll?ticker=csco");
+}
+
 QString QuotePagePrefix()
 {
     return site(kQuoteSiteKey, kDefaultQuoteSite) + QStringLiteral("/q?d=v1&s=");

@@ -22,7 +22,7 @@ void RestoreStartupState()
     g_OptionQuotes.Clear();
     g_Securities = Securities();
     g_StoredNews.reset();
-    g_sQuoteUpdateTime.clear();
+    RestoreUpdateCycleStartupValues();
     g_bNewQuotes = false;
     SetDocumentView(nullptr);
     g_HTTP = nullptr;

@@ -16,3 +16,6 @@ extern QString g_sQuoteUpdateTime;
 // Tests (and windows tested on their own) replace the cycle with a recorder;
 // an empty function restores the real cycle.
 void SetUpdateCycleHandler(std::function<void(bool bPaging, bool bQuick, bool bScheduled)> handler);
+
+// Start-up state of the cycle (tests): no cycle yet today, no update time.
+void RestoreUpdateCycleStartupValues();

@@ -303,11 +303,21 @@ TEST_F(NewsState, HeadlinePageTextOfUnsentHeadlines)
     store.Add(story("ibm", "two", "12/16/26"));
     store.Add(story("IBM", "three", "undated"));
 
-    EXPECT_EQ(store.PageMessageString(2), q("<IBM 12/15/26> one\n<ibm 12/16/26> two\n"));
+    // A text whose page was not sent leaves its headlines for the next page.
+    const QString first = q("<IBM 12/15/26> one\n<ibm 12/16/26> two\n");
+    EXPECT_EQ(store.PageMessageString(2), first);
+    EXPECT_FALSE(store.Item(5)->Paged());
+    EXPECT_EQ(store.PageMessageString(2), first);
+    store.MarkPagedNews();  // the page went out
+    EXPECT_TRUE(store.Item(5)->Paged());
+    EXPECT_TRUE(store.Item(6)->Paged());
     EXPECT_EQ(store.PageMessageString(0), q("<IBM undated> three\n"));  // one is taken even for 0
+    store.MarkPagedNews();
     EXPECT_EQ(store.PageMessageString(5), QString());
+    store.MarkPagedNews();  // nothing to mark
     EXPECT_FALSE(store.Item(2)->Paged());
     EXPECT_FALSE(store.Item(4)->Paged());
+    EXPECT_TRUE(store.Item(7)->Paged());
 }
 
 // ------------------------------------------------------------ news.dat

@@ -1,61 +1,431 @@
-// Starting the program: the main window opens with its activity box, and the
-// activity log starts in the program folder, moving the last run's log aside.
-#include <QFile>
+// Starting the program: the first start on a new machine, the per-user values,
+// the old settings file, the startup and command-line documents, and a start
+// without the HTTP client library.
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
-#include <gtest/gtest.h>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUrl>
 
-#include "common/AppPath.h"
-#include "common/StatusLine.h"
+#include "HTTP/ICHTTP.h"
+#include "ShellFixture.h"
+#include "common/VersionText.h"
+#include "model/PortfolioDocument.h"
+#include "platform/ClassRegistry.h"
+#include "platform/SerialComm.h"
+#include "shell/Help.h"
+#include "platform/SmtpControl.h"
+#include "update/MailControls.h"
+#include "update/RAS.h"
+#include "shell/UserSettings.h"
+#include "shell/frmIntro.h"
 #include "shell/frmMain.h"
-#include "support/TestEnv.h"
+#include "platform/UrlOpener.h"
 
 namespace {
 
-QByteArray FileBytes(const QString& path)
+using shelltest::FreshStart;
+
+// Writes a document holding what setup puts into the settings, then goes back
+// to the start-up values.
+void WriteDocument(const QString& path, const std::function<void()>& setup)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    RestoreUpdateStartupValues();
+    RestoreGlobalStartupValues();
+    setup();
+    ASSERT_TRUE(SavePortfolioFile(path, QString()));
+    RestoreUpdateStartupValues();
+    RestoreGlobalStartupValues();
 }
 
-} // namespace
-
-TEST(MainWindowStart, OpensWithTheActivityBoxAndLogsInTheProgramFolder)
+void OneEntry(const char* ticker)
 {
-    // A new user's program folder, as the start-up finds it on a fresh machine.
-    struct KeepProgramFolder {
-        QString path = g_sAppPath;
-        QByteArray home = qgetenv("QUORVANE_HOME");
-        ~KeepProgramFolder()
-        {
-            g_sAppPath = path;
-            qputenv("QUORVANE_HOME", home);
-        }
-    } keep;
-    const QString folder = testenv::MakeTempDir() + "/new user";
-    qputenv("QUORVANE_HOME", folder.toLocal8Bit());
-    g_sAppPath.clear();
-    testenv::ScriptedBoxes boxes;
+    g_iPortfolioCount = 1;
+    g_Portfolio[0].Ticker = ticker;
+}
 
+bool DocumentMenusEnabled(const frmMain& w)
+{
+    return w.mnuEdit->isEnabled() && w.mnuPaging->isEnabled() && w.mnuSettings->isEnabled();
+}
+
+bool DocumentMenusDisabled(const frmMain& w)
+{
+    return !w.mnuEdit->isEnabled() && !w.mnuPaging->isEnabled() && !w.mnuSettings->isEnabled();
+}
+
+class MainWindowStart : public FreshStart {};
+
+TEST_F(MainWindowStart, FirstStartOpensTheShippedDocumentWithTheDefaults)
+{
     {
-        frmMain first;
-        ASSERT_TRUE(first.Load());
-        first.show();
-        EXPECT_TRUE(first.isVisible());
+        frmMain w;
+        ASSERT_TRUE(w.Load());
+        EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(g_sAppPath, folder);
-        EXPECT_EQ(FileBytes(folder + "/activity.txt"), QByteArray());
+        for (const char* name : {"DEFAULT.PGR", "server.dat", "servers.dat", "quorvane.html"})
+            EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << name;
+        EXPECT_EQ(g_sHelpFile, folder + "/quorvane.html");
+
+        // The per-user defaults of a new machine.
+        EXPECT_TRUE(g_bShowStatus);
+        EXPECT_TRUE(g_vntCheckMail);
+        EXPECT_TRUE(g_bGetMail);
+        EXPECT_TRUE(g_bSystemTray);
+        EXPECT_EQ(g_lMailSize, 20);
+        EXPECT_TRUE(g_bCheckUpdates);
+        EXPECT_TRUE(w.picWWWButtons->isVisibleTo(&w));
+
+        // The startup document is the program folder's DEFAULT.PGR.
+        EXPECT_EQ(g_sDocumentPath, folder + "/DEFAULT.PGR");
+        EXPECT_EQ(w.windowTitle(), "Quorvane - " + folder + "/DEFAULT.PGR");
+        EXPECT_TRUE(DocumentMenusEnabled(w));
+        EXPECT_EQ(g_bDocumentModified, 0);
+
+        EXPECT_TRUE(w.txtStatus->toPlainText().startsWith("Quorvane started on   2025-06-03 10:15:00"))
+            << qPrintable(w.txtStatus->toPlainText());
+        EXPECT_TRUE(ReadFile(folder + "/activity.txt").startsWith("Quorvane started on 2025-06-03 10:15:00"));
         EXPECT_FALSE(QFileInfo::exists(folder + "/activity.old"));
-        AddStatusLine("first run");
-        EXPECT_TRUE(first.txtStatus->toPlainText().startsWith("first run   "));
-        EXPECT_TRUE(FileBytes(folder + "/activity.txt").startsWith("first run "));
+        EXPECT_EQ(w.lblTime->text(), "6/3/25  10:15 am");
+
+        // The HTTP client is there for the program's life, with cookies and redirection.
+        ASSERT_NE(g_HTTP, nullptr);
+        EXPECT_TRUE(g_HTTP->EnableCookies());
+        EXPECT_TRUE(g_HTTP->EnableRedirection());
+        EXPECT_TRUE(w.tmrMinute.isActive());
+        EXPECT_EQ(w.tmrMinute.interval(), 60000);
+        EXPECT_EQ(w.DialogFolder(), folder);
+        EXPECT_NE(g_StoredNews, nullptr);
+        EXPECT_NE(g_Orvanta, nullptr);  // the version checker
+        EXPECT_EQ(CISMTP1().ClientName, "Quorvane");
+        EXPECT_GT(g_iQuoteServiceCount, 2);  // the quote-server files
+        EXPECT_FALSE(g_sRasStateNames[0].isEmpty());
+        EXPECT_FALSE(g_sRasErrorNames[676].isEmpty());
     }
+    EXPECT_EQ(g_HTTP, nullptr);
+    EXPECT_EQ(g_Orvanta, nullptr);
     {
         // The next start keeps the last run's log as activity.old.
         frmMain second;
         ASSERT_TRUE(second.Load());
-        EXPECT_TRUE(FileBytes(folder + "/activity.old").startsWith("first run "));
-        EXPECT_EQ(FileBytes(folder + "/activity.txt"), QByteArray());
-        EXPECT_EQ(second.txtStatus->toPlainText(), QString());
+        EXPECT_TRUE(ReadFile(folder + "/activity.old").startsWith("Quorvane started on "));
     }
     EXPECT_EQ(boxes.count(), 0) << qPrintable(boxes.prompts().join('\n'));
 }
+
+TEST_F(MainWindowStart, WithoutAStartupDocumentTheDocumentMenusWaitAndTheStartValuesHold)
+{
+    // Value names are compared without regard to case.
+    SaveSetting(AppTitle(), "Settings", "Defaultfile", "");
+    // Left over from earlier use: the start-up puts the built-in values back.
+    g_sOpenTime = "x";
+    g_iFrequency = 0;
+    g_Modems.fill(ModemProfile{});
+    g_iRetries = 0;
+    g_sProxyPort = "0";
+
+    frmMain w;
+    ASSERT_TRUE(w.Load());
+    EXPECT_EQ(g_sDocumentPath, "");
+    EXPECT_EQ(w.windowTitle(), "Quorvane");
+    EXPECT_TRUE(DocumentMenusDisabled(w));
+    EXPECT_EQ(g_sOpenTime, "9:30 am");
+    EXPECT_EQ(g_sMiddayTime, "12:00 pm");
+    EXPECT_EQ(g_sCloseTime, "4:00 pm");
+    EXPECT_EQ(g_sStartTime, "9:00 am");
+    EXPECT_EQ(g_sStopTime, "4:00 pm");
+    EXPECT_EQ(g_iFrequency, 60);
+    EXPECT_EQ(g_Modems[0].Name, "Stored Profile");
+    EXPECT_EQ(g_Modems[1].BBSInitString, "AT&F");
+    EXPECT_EQ(g_Modems[2].PGRInitString, "AT&F E0 V1 &D2 &C1 &Q0");
+    EXPECT_EQ(g_iModemIndex, 2);
+    EXPECT_EQ(g_iLastModem, 2);
+    EXPECT_EQ(g_iCommPort, 2);
+    EXPECT_EQ(g_iRetries, 3);
+    EXPECT_EQ(g_iRetryDelay, 30);
+    EXPECT_EQ(g_iSpeakerVolume, 1);
+    EXPECT_EQ(g_sProxyPort, "80");
+    EXPECT_EQ(boxes.count(), 0) << qPrintable(boxes.prompts().join('\n'));
+
+    // A new document makes them available.
+    w.mnuNew->trigger();
+    EXPECT_TRUE(DocumentMenusEnabled(w));
+}
+
+TEST_F(MainWindowStart, PreferencesAreReadWithTheirOwnRules)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        std::function<bool()> holds;
+    };
+    const Case cases[] = {
+        {"ShowStatus", "0", [] { return !g_bShowStatus; }},
+        {"ShowStatus", "no", [] { return g_bShowStatus; }},  // anything but "0" is on
+        {"CheckMail", "0", [] { return !g_vntCheckMail; }},
+        {"GetMail", "0", [] { return !g_bGetMail; }},
+        {"SystemTray", "0", [] { return !g_bSystemTray; }},
+        {"MailSize", "12.5", [] { return g_lMailSize == 12; }},  // halves go to the even number
+        {"MailSize", "13.5", [] { return g_lMailSize == 14; }},
+        {"MailSize", " 40 KB", [] { return g_lMailSize == 40; }},
+        {"MailSize", "lots", [] { return g_lMailSize == 0; }},
+        {"CheckUpdates", "False", [] { return !g_bCheckUpdates; }},
+        {"CheckUpdates", "true", [] { return !g_bCheckUpdates; }},  // only "True" turns it on
+        {"checkupdates", "True", [] { return g_bCheckUpdates; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        DeleteSetting(AppTitle(), "Settings");
+        SaveSetting(AppTitle(), "Settings", c.key, c.value);
+        ReadUserPreferences("frmMain:Load:: ");
+        EXPECT_TRUE(c.holds());
+    }
+
+    // Only "1" shows the web-page buttons.
+    for (const char* value : {"1", "0", "2", "True"}) {
+        SaveSetting(AppTitle(), "Settings", "WWWButtons", value);
+        EXPECT_EQ(ReadUserPreferences("").wwwButtons, QString(value) == "1") << value;
+    }
+
+    // A size beyond its number is reported and leaves the last one.
+    g_lMailSize = 20;
+    SaveSetting(AppTitle(), "Settings", "MailSize", "1E20");
+    StatusBox().setText(QString());
+    ReadUserPreferences("frmMain:Load:: ");
+    EXPECT_EQ(g_lMailSize, 20);
+    EXPECT_TRUE(StatusBox().text().startsWith("frmMain:Load:: Overflow   "));
+}
+
+TEST_F(MainWindowStart, OldSettingsFileIsImportedOnceAndRemoved)
+{
+    InitAppPath();
+    const QString doc = folder + "/mine.pgr";
+    WriteDocument(doc, [] { OneEntry("IBM"); });
+    WriteProgramFile("quorva.ini", "[Other]\r\nDefaultFile=elsewhere.pgr\r\n"
+                                   "[quorvane]\r\n; written by the old version\r\n"
+                                   "defaultfile = \"" + doc.toUtf8() + "\"\r\nShowStatus=0\r\nCheckMail=0\r\n"
+                                   "Unread=1\r\n");
+    SaveSetting(AppTitle(), "Settings", "GetMail", "0");
+
+    frmMain w;
+    ASSERT_TRUE(w.Load());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/quorva.ini"));
+    EXPECT_EQ(User("DefaultFile"), doc);
+    EXPECT_EQ(User("ShowStatus"), "0");
+    EXPECT_EQ(User("CheckMail"), "0");
+    EXPECT_EQ(User("GetMail"), "1");  // missing from the file: "1"
+    EXPECT_EQ(User("Unread"), "<missing>");
+    EXPECT_FALSE(g_bShowStatus);
+    EXPECT_TRUE(g_bGetMail);
+    EXPECT_EQ(g_sDocumentPath, doc);
+    EXPECT_EQ(g_Portfolio[0].Ticker, "IBM");
+    EXPECT_EQ(boxes.count(), 0) << qPrintable(boxes.prompts().join('\n'));
+}
+
+TEST_F(MainWindowStart, OldSettingsFileWithoutADocumentStartsWithoutOne)
+{
+    WriteProgramFile("quorva.ini", "[Quorvane]\r\nShowStatus=1\r\n");
+    frmMain w;
+    ASSERT_TRUE(w.Load());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/quorva.ini"));
+    EXPECT_EQ(User("DefaultFile"), "");
+    EXPECT_EQ(User("CheckMail"), "");
+    EXPECT_TRUE(g_vntCheckMail);  // "" is not "0"
+    EXPECT_EQ(g_sDocumentPath, "");
+    EXPECT_TRUE(DocumentMenusDisabled(w));
+}
+
+TEST_F(MainWindowStart, OldSettingsFileIsKeptWhenTheImportFails)
+{
+    const QByteArray ini = "[Quorvane]\r\nDefaultFile=\r\nShowStatus=0\r\n";
+    WriteProgramFile("quorva.ini", ini);
+    // The program's settings file cannot be written (a folder stands in its place).
+    const QString unwritable = testenv::MakeTempDir();
+    ASSERT_TRUE(QDir().mkpath(unwritable + "/Quorvane.ini"));
+    SetSettingsFolder(unwritable);
+
+    frmMain w;
+    ASSERT_TRUE(w.Load());
+    EXPECT_EQ(ReadFile(folder + "/quorva.ini"), ini);
+    EXPECT_TRUE(w.txtStatus->toPlainText().contains(
+        "frmMain:Load:: quorva.ini could not be imported; it is kept for the next start."));
+}
+
+TEST_F(MainWindowStart, OldSettingsValuesAreReadLikeTheOldProgramDid)
+{
+    QDir().mkpath(folder);
+    const QString ini = folder + "/old.ini";
+    WriteProgramFile("old.ini", "  [ QUORVANE ]  \r\n"
+                                "A =  plain value  \r\n"
+                                "B='single'\r\n"
+                                "C=\"unbalanced\r\n"
+                                "D=" + QByteArray(300, 'x') + "\r\n"
+                                ";E=commented\r\n"
+                                "F=caf\xe9\r\n"
+                                "[Next]\r\nG=other section\r\n");
+    struct Case {
+        const char* key;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a", "plain value"},      {"B", "single"},   {"C", "\"unbalanced"},
+        {"D", QString(254, 'x')},  {"E", "default"},  {"F", QString::fromUtf8("caf\u00e9")},
+        {"G", "default"},
+    };
+    for (const Case& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(ReadProfileString(ini, "Quorvane", c.key, "default", &ok), c.expected) << c.key;
+        EXPECT_TRUE(ok);
+    }
+    bool ok = true;
+    EXPECT_EQ(ReadProfileString(folder + "/none.ini", "Quorvane", "A", "default", &ok), "default");
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(MainWindowStart, CommandLineDocumentOpensAfterTheStartupDocument)
+{
+    InitAppPath();
+    const QString startup = folder + "/DEFAULT.PGR";
+    WriteDocument(startup, [] {
+        OneEntry("MSFT");
+        g_bScheduleEnabled = -1;
+    });
+    QDir().mkpath(folder + "/my documents");
+    const QString named = folder + "/my documents/tech stocks.pgr";
+    WriteDocument(named, [] { OneEntry("IBM"); });
+
+    frmMain w;
+    QSignalSpy captions(&w, &QWidget::windowTitleChanged);
+    // One argument, blanks and all; anything after it is not part of the path.
+    ASSERT_TRUE(w.Load({named, "--verbose"}));
+    QStringList shown;
+    for (const auto& c : captions) shown << c.at(0).toString();
+    EXPECT_EQ(shown, (QStringList{"Quorvane - " + startup, "Quorvane - " + named}));
+    EXPECT_EQ(g_sDocumentPath, named);
+    EXPECT_EQ(g_Portfolio[0].Ticker, "IBM");
+    EXPECT_EQ(boxes.count(), 0) << qPrintable(boxes.prompts().join('\n'));
+
+    // The switches shown are the second document's, and showing them does not change it.
+    EXPECT_EQ(w.chkScheduleEnable->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(w.mnuEnableSchedule->isChecked());
+    EXPECT_EQ(g_bDocumentModified, 0);
+}
+
+TEST_F(MainWindowStart, SwitchesOfTheStartupDocumentShowWithoutMarkingItChanged)
+{
+    InitAppPath();
+    WriteDocument(folder + "/DEFAULT.PGR", [] {
+        g_bScheduleEnabled = -1;
+        g_bPagingEnabled = -1;
+        g_iFlowControl = 2;
+    });
+    frmMain w;
+    ASSERT_TRUE(w.Load());
+    EXPECT_EQ(w.chkScheduleEnable->checkState(), Qt::Checked);
+    EXPECT_EQ(w.chkPageEnable->checkState(), Qt::Checked);
+    EXPECT_TRUE(w.mnuEnableSchedule->isChecked());
+    EXPECT_TRUE(w.mnuEnablePaging->isChecked());
+    EXPECT_EQ(g_bDocumentModified, 0);
+    EXPECT_EQ(w.Comm1.handshaking(), 2);
+
+    // From then on the boxes are the switches, and changing one changes the document.
+    w.chkPageEnable->click();
+    EXPECT_EQ(g_bPagingEnabled, 0);
+    EXPECT_FALSE(w.mnuEnablePaging->isChecked());
+    EXPECT_EQ(g_bDocumentModified, -1);
+    w.mnuEnableSchedule->trigger();
+    EXPECT_EQ(g_bScheduleEnabled, 0);
+    EXPECT_EQ(w.chkScheduleEnable->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(w.tmrMinute.isActive());  // the clock keeps going
+}
+
+TEST_F(MainWindowStart, AFailingStepIsReportedAndTheStartGoesOn)
+{
+    InitAppPath();
+    // A flow control the serial line does not know.
+    WriteDocument(folder + "/DEFAULT.PGR", [] { g_iFlowControl = 7; });
+    frmMain w;
+    ASSERT_TRUE(w.Load());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.txtStatus->toPlainText().contains("frmMain:Load:: Invalid property value   "))
+        << qPrintable(w.txtStatus->toPlainText());
+    EXPECT_EQ(g_sProxyPort, "80");
+}
+
+TEST_F(MainWindowStart, WithoutTheHttpLibraryTheProgramSaysWhyAndEnds)
+{
+    // The class is registered to a file that is no library.
+    QDir().mkpath(folder);
+    WriteProgramFile("libweblane.so", "not a library");
+    com::RegisterClassEntry({ICHTTP::ProgID, ICHTTP::CLSID, "CHTTP", "HTTP client"}, folder + "/libweblane.so");
+    struct Restore {
+        ~Restore() { com::UnregisterClassEntry(ICHTTP::ProgID); }
+    } restore;
+
+    frmMain w;
+    EXPECT_FALSE(w.Load());
+    ASSERT_EQ(boxes.count(), 1);
+    const MessageBoxRequest& box = boxes.asked().first();
+    EXPECT_EQ(box.icon(), vbCritical);
+    EXPECT_TRUE(box.prompt.startsWith("Quorvane cannot start: its HTTP client library (Weblane) could not be loaded."))
+        << qPrintable(box.prompt);
+    EXPECT_TRUE(box.prompt.contains(folder + "/libweblane.so")) << qPrintable(box.prompt);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(g_HTTP, nullptr);
+}
+
+TEST_F(MainWindowStart, TheSplashShowsAloneWhileTheProgramStarts)
+{
+    EXPECT_EQ(frmIntro::VersionText(2, 0), "Version 2.0");
+    EXPECT_EQ(frmIntro::VersionText(3, 12), "Version 3.12");
+
+    frmMain w;
+    bool splashShown = false, mainHidden = false;
+    QString version;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<frmIntro*>(top); splash && splash->isVisible()) {
+                splashShown = true;
+                version = splash->lblVersion->text();
+            }
+        mainHidden = !w.isVisible();
+    });
+    ASSERT_TRUE(w.Load());
+    EXPECT_TRUE(splashShown);
+    EXPECT_TRUE(mainHidden);
+    EXPECT_EQ(version, frmIntro::VersionText(VersionMajor(), VersionMinor()));
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<frmIntro*>(top) && top->isVisible()) << "the splash is gone once the window shows";
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindowStart, HelpOpensInTheBrowserAtItsContentsOrATopic)
+{
+    frmMain w;
+    ASSERT_TRUE(w.Load());
+    QStringList opened;
+    SetUrlOpenHandler([&](const QString& url) {
+        opened << url;
+        return true;
+    });
+    EXPECT_TRUE(ShowHelpContents());
+    EXPECT_TRUE(ShowHelpTopic(kHelpStartupFile));
+    SetUrlOpenHandler(nullptr);
+    const QString file = QUrl::fromLocalFile(folder + "/quorvane.html").toString(QUrl::FullyEncoded);
+    EXPECT_EQ(opened, (QStringList{file + "#contents", file + "#startup-file"}));
+    // Every anchor the program points at is in the shipped file.
+    const QByteArray html = ReadFile(folder + "/quorvane.html");
+    for (const char* anchor : {"id=\"contents\"", "id=\"startup-file\""}) EXPECT_TRUE(html.contains(anchor)) << anchor;
+
+    // A help file that has gone is reported, not opened.
+    QFile::remove(folder + "/quorvane.html");
+    EXPECT_FALSE(ShowHelpContents());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.asked().first().prompt.contains("quorvane.html cannot be found"));
+}
+
+} // namespace

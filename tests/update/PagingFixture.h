@@ -38,18 +38,25 @@ private:
     qint64 m_at = 0;
 };
 
+// The paging line of the tests: pager "123" at 5551234 on port 2, 80
+// characters a page, no retries.
+inline void SetTestPagingLine()
+{
+    g_sPagerID = "123";
+    g_sPagerPhone = "5551234";
+    g_sPagerSettings = "9600,E,7,1";
+    g_iPagerMaxLength = 80;
+    g_iRetries = 0;
+    g_iRetryDelay = 1;
+    g_iCommPort = 2;
+}
+
 class PagingTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
         StartupState::SetUp();
-        g_sPagerID = "123";
-        g_sPagerPhone = "5551234";
-        g_sPagerSettings = "9600,E,7,1";
-        g_iPagerMaxLength = 80;
-        g_iRetries = 0;
-        g_iRetryDelay = 1;
-        g_iCommPort = 2;
+        SetTestPagingLine();
         SetStatusWindow(nullptr);
         HeadlessStatusWindow().Unload();
         HeadlessStatusWindow().ClearHistory();

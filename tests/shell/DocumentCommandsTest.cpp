@@ -1,0 +1,272 @@
+// New, Open, Save and Save As with scripted file dialogs and message boxes.
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "ShellFixture.h"
+#include "model/PortfolioDocument.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+// Starts without a document; each case opens what it needs.
+class DocumentCommands : public shelltest::RunningProgram {
+protected:
+    DocumentCommands() { withStartupDocument = false; }
+
+    // A document on disk with one portfolio entry.
+    QString MakeDocument(const QString& name, const char* ticker, bool scheduleOn = false)
+    {
+        const QString path = folder + "/" + name;
+        const auto keepTable = g_Portfolio;
+        const qint16 keepCount = g_iPortfolioCount, keepSchedule = g_bScheduleEnabled;
+        g_iPortfolioCount = 1;
+        g_Portfolio[0].Ticker = ticker;
+        g_bScheduleEnabled = scheduleOn ? -1 : 0;
+        EXPECT_TRUE(SavePortfolioFile(path, QString()));
+        g_Portfolio = keepTable;
+        g_iPortfolioCount = keepCount;
+        g_bScheduleEnabled = keepSchedule;
+        return path;
+    }
+    // Opens a document through the Open command.
+    void Open(const QString& path)
+    {
+        dialogs.answer(path);
+        window->mnuOpen_Click();
+    }
+    QString Caption() const { return window->windowTitle(); }
+};
+
+TEST_F(DocumentCommands, OpenLoadsTheChosenDocumentAndShowsItsSwitches)
+{
+    const QString path = MakeDocument("schedule on.pgr", "IBM", true);
+    int holdsDuringDialog = -1;
+    SetFileDialogHandler([&](const FileDialogRequest& r) {
+        holdsDuringDialog = MinuteTimerHolds();
+        EXPECT_EQ(r.kind, FileDialogRequest::Open);
+        EXPECT_EQ(r.title, "Open File");
+        EXPECT_EQ(r.filter, "Quorvane Files (*.pgr);;All Files (*)");
+        EXPECT_EQ(r.defaultSuffix, "pgr");
+        EXPECT_EQ(r.folder, folder);
+        return path;
+    });
+    window->mnuOpen->trigger();
+    EXPECT_EQ(holdsDuringDialog, 1);  // no scheduled update while the document changes
+    EXPECT_TRUE(MinuteTimerFree());
+    EXPECT_TRUE(window->tmrMinute.isActive());
+    EXPECT_EQ(g_sDocumentPath, path);
+    EXPECT_EQ(Caption(), "Quorvane - " + path);
+    EXPECT_EQ(g_Portfolio[0].Ticker, "IBM");
+    EXPECT_TRUE(window->mnuEdit->isEnabled());
+    // The switches follow the document, which does not count as changed for it.
+    EXPECT_EQ(window->chkScheduleEnable->checkState(), Qt::Checked);
+    EXPECT_TRUE(window->mnuEnableSchedule->isChecked());
+    EXPECT_EQ(g_bDocumentModified, 0);
+    EXPECT_EQ(boxes.count(), 0) << qPrintable(boxes.prompts().join('\n'));
+}
+
+TEST_F(DocumentCommands, CancelledOpenChangesNothing)
+{
+    const QString path = MakeDocument("first.pgr", "IBM");
+    Open(path);
+    window->mnuOpen_Click();  // the dialog answers nothing: cancelled
+    EXPECT_EQ(g_sDocumentPath, path);
+    EXPECT_EQ(g_Portfolio[0].Ticker, "IBM");
+    EXPECT_TRUE(MinuteTimerFree());
+    EXPECT_TRUE(window->tmrMinute.isActive());
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+TEST_F(DocumentCommands, ADocumentThatCannotBeReadKeepsTheOpenOne)
+{
+    const QString path = MakeDocument("first.pgr", "IBM");
+    Open(path);
+    const QString broken = folder + "/broken.pgr";
+    WriteProgramFile("broken.pgr", "\"\",\"\",\"\",\"\",not a number\r\n");
+    Open(broken);
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(g_sDocumentPath, path);
+    EXPECT_EQ(Caption(), "Quorvane - " + path);
+    EXPECT_EQ(g_Portfolio[0].Ticker, "IBM");
+}
+
+TEST_F(DocumentCommands, NewStartsAnEmptyUntitledDocumentFromTheCurrentSettings)
+{
+    EXPECT_FALSE(window->mnuEdit->isEnabled());
+    Open(MakeDocument("first.pgr", "IBM", true));
+    window->mnuNew->trigger();
+    EXPECT_EQ(boxes.count(), 0);  // nothing changed yet: nothing to ask
+    EXPECT_EQ(g_sDocumentPath, "");
+    EXPECT_EQ(Caption(), "Quorvane");
+    EXPECT_EQ(g_iPortfolioCount, 0);
+    EXPECT_EQ(g_bDocumentModified, -1);
+    EXPECT_EQ(g_bScheduleEnabled, -1);  // the settings stay
+    EXPECT_TRUE(window->mnuEdit->isEnabled());
+    EXPECT_TRUE(window->mnuPaging->isEnabled());
+    EXPECT_TRUE(window->mnuSettings->isEnabled());
+}
+
+TEST_F(DocumentCommands, UnsavedChangesAreOfferedForSavingBeforeNewOrOpen)
+{
+    const QString first = MakeDocument("first.pgr", "IBM");
+    const QString second = MakeDocument("second.pgr", "MSFT");
+    struct Case {
+        const char* name;
+        int answer;
+        bool untitled;         // the changed document has no name yet
+        const char* saveAs;    // the Save As dialog's answer for an untitled one
+        bool goesOn;           // the command goes on
+        bool firstRewritten;   // the changed document was written to first.pgr
+    };
+    const Case cases[] = {
+        {"Cancel keeps the document", vbCancel, false, "", false, false},
+        {"No drops the changes", vbNo, false, "", true, false},
+        {"Yes saves them first", vbYes, false, "", true, true},
+        {"Yes on an untitled document asks for a name", vbYes, true, "/new.pgr", true, false},
+        {"Yes with the name dialog cancelled stops", vbYes, true, "", false, false},
+    };
+    for (const char* command : {"Open", "New"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command) + ": " + c.name);
+            g_bDocumentModified = 0;
+            MakeDocument("first.pgr", "IBM");
+            Open(first);
+            if (c.untitled) window->mnuNew_Click();
+            g_Portfolio[0].Ticker = "CHANGED";
+            g_iPortfolioCount = 1;
+            g_bDocumentModified = -1;
+            const QByteArray before = ReadFile(first);
+            QFile::remove(folder + "/new.pgr");
+            boxes.clear();
+            boxes.answer(c.answer);
+            if (c.untitled) dialogs.answer(QString(c.saveAs).isEmpty() ? QString() : folder + c.saveAs);
+            if (QString(command) == "Open") {
+                dialogs.answer(second);
+                window->mnuOpen_Click();
+            } else {
+                window->mnuNew_Click();
+            }
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.asked().first().buttons(), vbYesNoCancel);
+            EXPECT_EQ(boxes.asked().first().icon(), vbQuestion);
+            EXPECT_EQ(ReadFile(first) != before, c.firstRewritten);
+            if (c.untitled && !QString(c.saveAs).isEmpty()) {
+                EXPECT_TRUE(ReadFile(folder + c.saveAs).contains("\"CHANGED\""));
+            }
+            if (!c.goesOn) {
+                EXPECT_EQ(g_Portfolio[0].Ticker, "CHANGED");
+                EXPECT_EQ(g_bDocumentModified, -1);
+            } else if (QString(command) == "Open") {
+                EXPECT_EQ(g_sDocumentPath, second);
+                EXPECT_EQ(g_Portfolio[0].Ticker, "MSFT");
+            } else {
+                EXPECT_EQ(g_sDocumentPath, "");
+                EXPECT_EQ(g_iPortfolioCount, 0);
+            }
+            dialogs.clear();
+        }
+    }
+}
+
+TEST_F(DocumentCommands, SaveWritesTheTitledDocumentAndAsksANameForAnUntitledOne)
+{
+    const QString path = MakeDocument("first.pgr", "IBM");
+    Open(path);
+    g_Portfolio[0].Ticker = "AAPL";
+    g_bDocumentModified = -1;
+    int holds = -1;
+    SetFileDialogHandler([&](const FileDialogRequest&) {
+        holds = MinuteTimerHolds();
+        return folder + "/named.pgr";
+    });
+    window->mnuSave->trigger();
+    EXPECT_EQ(holds, -1);  // no dialog for a titled document
+    EXPECT_TRUE(ReadFile(path).contains("\"AAPL\""));
+    EXPECT_EQ(g_bDocumentModified, 0);
+
+    // Untitled: the Save As dialog with the plain pattern, no startup question,
+    // and the minute timer keeps running.
+    window->mnuNew_Click();
+    FileDialogRequest request;
+    SetFileDialogHandler([&](const FileDialogRequest& r) {
+        holds = MinuteTimerHolds();
+        request = r;
+        return folder + "/named.pgr";
+    });
+    window->mnuSave->trigger();
+    EXPECT_EQ(request.kind, FileDialogRequest::Save);
+    EXPECT_EQ(request.title, "Save File As");
+    EXPECT_EQ(request.filter, "*.pgr");
+    EXPECT_EQ(request.defaultSuffix, "pgr");
+    EXPECT_EQ(holds, 0);
+    EXPECT_EQ(g_sDocumentPath, folder + "/named.pgr");
+    EXPECT_EQ(Caption(), "Quorvane - " + folder + "/named.pgr");
+    EXPECT_TRUE(QFileInfo::exists(folder + "/named.pgr"));
+    EXPECT_EQ(boxes.count(), 0) << qPrintable(boxes.prompts().join('\n'));
+
+    // A cancelled dialog leaves the document untitled.
+    window->mnuNew_Click();
+    SetFileDialogHandler([](const FileDialogRequest&) { return QString(); });
+    window->mnuSave_Click();
+    EXPECT_EQ(g_sDocumentPath, "");
+    EXPECT_EQ(g_bDocumentModified, -1);
+}
+
+TEST_F(DocumentCommands, SaveAsAsksWhetherTheDocumentBecomesTheStartupFile)
+{
+    Open(MakeDocument("first.pgr", "IBM"));
+    const QString target = folder + "/copy.pgr";
+    SaveSetting(AppTitle(), "Settings", "DefaultFile", "kept.pgr");
+
+    FileDialogRequest request;
+    int holds = -1;
+    SetFileDialogHandler([&](const FileDialogRequest& r) {
+        request = r;
+        holds = MinuteTimerHolds();
+        return target;
+    });
+    boxes.answer(vbNo);
+    window->mnuSaveAs->trigger();
+    EXPECT_EQ(request.title, "Save File As");
+    EXPECT_EQ(request.filter, "Quorvane Files (*.pgr);;All Files (*)");
+    EXPECT_EQ(request.defaultSuffix, "pgr");
+    EXPECT_EQ(holds, 1);
+    EXPECT_TRUE(MinuteTimerFree());
+    EXPECT_TRUE(ReadFile(target).contains("\"IBM\""));
+    EXPECT_EQ(g_sDocumentPath, target);
+    EXPECT_EQ(Caption(), "Quorvane - " + target);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.asked().first().prompt, "Do you want this to be your startup file?");
+    EXPECT_EQ(boxes.asked().first().buttons(), vbYesNo);
+    EXPECT_EQ(User("DefaultFile"), "kept.pgr");
+
+    boxes.answer(vbYes);
+    window->mnuSaveAs_Click();
+    EXPECT_EQ(User("DefaultFile"), target);
+}
+
+TEST_F(DocumentCommands, SaveAsThatCannotWriteKeepsTheOldNameAndAsksNothingMore)
+{
+    const QString path = MakeDocument("first.pgr", "IBM");
+    Open(path);
+    g_bDocumentModified = -1;
+    SaveSetting(AppTitle(), "Settings", "DefaultFile", path);
+    dialogs.answer(folder + "/no such folder/copy.pgr");
+    window->mnuSaveAs_Click();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.asked().first().prompt, "ERROR 76: That path doesn't exist.");
+    EXPECT_EQ(g_sDocumentPath, path);
+    EXPECT_EQ(Caption(), "Quorvane - " + path);
+    EXPECT_EQ(g_bDocumentModified, -1);
+    EXPECT_EQ(User("DefaultFile"), path);
+    EXPECT_TRUE(MinuteTimerFree());
+
+    // Cancelled: nothing at all.
+    boxes.clear();
+    window->mnuSaveAs_Click();
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(g_sDocumentPath, path);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#pragma once
+// Shared set-up of the quote run, index and headline run and update cycle tests:
+// start-up values, the HTTP library created by name as the program's client,
+// the local HTTP server with quote, index and headline pages, a headline store
+// in memory, the windowless progress window and "Markets" frame, a fixed clock.
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "HTTP/ICHTTP.h"
+#include "common/Clock.h"
+#include "common/StatusLine.h"
+#include "common/TextBox.h"
+#include "model/Global.h"
+#include "model/NewsStories.h"
+#include "model/Quotes.h"
+#include "model/Securities.h"
+#include "model/UpdateSettings.h"
+#include "platform/ClassRegistry.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/Wait.h"
+#include "support/LocalHttpServer.h"
+#include "support/PeerProcess.h"
+#include "support/TestEnv.h"
+#include "update/MarketsDisplay.h"
+#include "update/NewQuotes.h"
+#include "update/ProgressWindow.h"
+#include "update/QuoteSites.h"
+
+namespace cycletest {
+
+inline QString q(const char* s) { return QString::fromUtf8(s); }
+
+// Texts and lists of texts in the form the test framework prints readably.
+inline std::string S(const QString& s) { return s.toStdString(); }
+inline std::vector<std::string> L(const QStringList& list)
+{
+    std::vector<std::string> out;
+    for (const QString& s : list) out.push_back(s.toStdString());
+    return out;
+}
+
+// Bytes as readable text: control characters as <hex>, so that a failing
+// comparison shows where two transcripts part.
+inline std::string Shown(const QByteArray& bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 32 && u < 127) {
+            out += c;
+        } else {
+            out += '<';
+            out += "0123456789abcdef"[u >> 4];
+            out += "0123456789abcdef"[u & 15];
+            out += '>';
+        }
+    }
+    return out;
+}
+
+inline QString Fixture(const char* name)
+{
+    QFile f(testenv::FixturesDir() + "/" + q(name));
+    if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "missing fixture " << name;
+    return QString::fromLatin1(f.readAll());
+}
+
+// A route of the local server answering with an HTML page.
+inline QJsonObject Page(const QString& body, const char* status = "HTTP/1.1 200 OK")
+{
+    return QJsonObject{{"status", q(status)},
+                       {"headers", QJsonArray{q("Content-Type: text/html; charset=iso-8859-1")}},
+                       {"body", body}};
+}
+
+// A quote page in the form the keyed test definition reads.
+inline QString QuotePage(const QString& name, const QString& last, const QString& change,
+                         const QString& volume = q("1,000"), const QString& percent = q("0.5%"))
+{
+    return q("<html><body><table>"
+             "<tr><td>Company</td><td>%1</td></tr>"
+             "<tr><td>Last Trade</td><td>4:01PM</td><td><b>%2</b></td></tr>"
+             "<tr><td>Change</td><td>%3</td><td>Pct</td><td>%4</td></tr>"
+             "<tr><td>Volume</td><td>%5</td></tr>"
+             "<tr><td>Prev Close</td><td>100.00</td></tr>"
+             "</table></body></html>")
+        .arg(name, last, change, percent, volume);
+}
+
+// The test quote page definition of one service: address prefix "/<path>?s=".
+inline std::shared_ptr<Qserver> Definition(const QString& urlPrefix)
+{
+    auto d = std::make_shared<Qserver>();
+    d->URL = urlPrefix;
+    d->NameKey = q("Company");       d->NameOffset = 1;
+    d->LastKey = q("Last Trade");    d->LastOffset = 2;
+    d->ChangeKey = q("Change");      d->ChangeOffset = 1;
+    d->PercentChgKey = q("Pct");     d->PercentChgOffset = 1;
+    d->VolumeKey = q("Volume");      d->VolumeOffset = 1;
+    d->PreviousKey = q("Prev Close"); d->PreviousOffset = 1;
+    for (qint16* off : {&d->BidOffset, &d->AskOffset, &d->OpenOffset, &d->DayHighOffset, &d->DayLowOffset,
+                        &d->YearHighOffset, &d->YearLowOffset, &d->EPSOffset, &d->PEOffset, &d->InterestOffset,
+                        &d->UpdateOffset})
+        *off = -1;
+    return d;
+}
+
+inline testenv::LocalHttpServer& Server()
+{
+    return testenv::SharedHttpServer();
+}
+
+// Service rows used by the tests: 2 and 3 stock services on /s2 and /s3, 5 and 6
+// option services on /o5 and /o6 (row 5 is one of the two whose option
+// tickers go with "%2b"), row 4 has no name, row 7 has no page definition.
+class CycleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RestoreGlobalStartupValues();
+        RestoreUpdateStartupValues();
+        // The per-user preferences the cycle reads, as a test expects them.
+        g_bShowStatus = g_bGetMail = g_vntCheckMail = g_bCheckUpdates = false;
+        ASSERT_TRUE(Server().ok()) << "the local HTTP server did not start";
+        ASSERT_TRUE(Server().reset());
+        QString why;
+        http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"), &why);
+        ASSERT_TRUE(http) << qPrintable(why);
+        http->setHTTPTimeout(5);
+        g_HTTP = http.get();
+
+        for (int i = 0; i < kQuoteServiceRows; ++i)
+            g_QuoteServices[static_cast<std::size_t>(i)].Name = i == 4 ? QString() : QStringLiteral("Service %1").arg(i);
+        g_iQuoteService = 2;
+        for (int row : {2, 3}) {
+            const QString name = QStringLiteral("Service %1").arg(row);
+            g_StockQuoteServers.Add(Definition(Server().url(QStringLiteral("/s%1?s=").arg(row))), name);
+        }
+        for (int row : {5, 6}) {
+            const QString name = QStringLiteral("Service %1").arg(row);
+            g_OptionQuoteServers.Add(Definition(Server().url(QStringLiteral("/o%1?s=").arg(row))), name);
+        }
+        SaveSetting(AppTitle(), "Settings", kIndexSiteKey, Server().url(QString()));
+        SaveSetting(AppTitle(), "Settings", kQuoteSiteKey, Server().url(QString()));
+
+        g_StockQuotes.Clear();
+        g_OptionQuotes.Clear();
+        g_Securities = Securities();
+        g_StoredNews = std::make_unique<NewsStories>();
+        g_bNewQuotes = false;
+        alerts.clear();
+        SetAlertIndicatorHandler([this](bool on) { alerts << on; });
+        SetStatusWindow(nullptr);
+        HeadlessStatusWindow().Unload();
+        HeadlessStatusWindow().ClearHistory();
+        HeadlessMarkets().Clear();
+        SetMarketsDisplay(nullptr);
+        StatusBox().setText(QString());
+        SetNowFunction([] { return QDateTime(QDate(2026, 12, 16), QTime(9, 35, 12)); });
+    }
+    void TearDown() override
+    {
+        SetAlertIndicatorHandler(nullptr);
+        SetNowFunction(nullptr);
+        g_HTTP = nullptr;
+        http.reset();
+        g_StoredNews.reset();
+        g_StockQuotes.Clear();
+        g_OptionQuotes.Clear();
+        SetTimeScale(1.0);
+        RestoreGlobalStartupValues();
+        RestoreUpdateStartupValues();
+    }
+
+    // Adds a portfolio entry and returns it for further settings.
+    static PortfolioEntry& AddEntry(const QString& ticker, qint16 serverId = 2, bool option = false)
+    {
+        PortfolioEntry& e = g_Portfolio[static_cast<std::size_t>(g_iPortfolioCount++)];
+        e = PortfolioEntry{};
+        e.Ticker = ticker;
+        e.ServerID = serverId;
+        e.IsOption = option ? -1 : 0;
+        e.ToPager = -1;
+        e.Digits = 2;
+        return e;
+    }
+
+    // The activity lines written so far (without their date and time).
+    static QStringList ActivityLines()
+    {
+        QStringList out;
+        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
+            out << line.left(line.lastIndexOf("   "));
+        return out;
+    }
+
+    // The request targets the server saw, oldest first.
+    static QStringList Requests()
+    {
+        QStringList out;
+        for (const QJsonValue& v : Server().log()) out << v.toObject().value("target").toString();
+        return out;
+    }
+
+    static bool Script(const QJsonObject& routes) { return Server().script(routes); }
+
+    com::ComPtr<ICHTTP> http;
+    QList<bool> alerts;
+};
+
+} // namespace cycletest
