@@ -16,6 +16,7 @@
 #include "platform/SerialComm.h"
 #include "update/CommRun.h"
 #include "update/MailControls.h"
+#include "update/ModemPort.h"
 #include "update/PAGER.h"
 #include "update/ProgressWindow.h"
 #include "update/RAS.h"
@@ -35,13 +36,6 @@ const QString kSentText = QStringLiteral("You should receive the page: This is a
 const QString kNotSentText =
     QStringLiteral("The test page could not be sent. The activity box says why.");
 } // namespace
-
-SerialComm& PagingPort()
-{
-    // PENDING(cycle): the main window's Comm1 through ModemPort()
-    static SerialComm port;
-    return port;
-}
 
 OptionsDirectPagingTab::OptionsDirectPagingTab(frmOptions& form)
     : OptionsTab(form, "Frame1(4)", QStringLiteral("Direct Paging"))
@@ -171,7 +165,7 @@ void OptionsDirectPagingTab::cmdTestPage_Click()
         g_sPageBuffer[1] = NumericTestPage(g_iDigitalDelay, g_sDigitalPrefix);
         g_iPageCount = 1;
         try {
-            sent = SendDigitalPages(PagingPort());
+            sent = SendDigitalPages(ModemPort());
         } catch (const std::exception&) {
         }
         StatusWindow().Unload();
@@ -187,7 +181,7 @@ void OptionsDirectPagingTab::cmdTestPage_Click()
             SplitIntoPages(message);
             StatusWindow().Load();
             if (g_bShowStatus) StatusWindow().Show();
-            sent = SendPage(PagingPort(), message);
+            sent = SendPage(ModemPort(), message);
         }
     } catch (const std::exception&) {
     }

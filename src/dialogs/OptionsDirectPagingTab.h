@@ -4,8 +4,6 @@
 // user name, the numeric pager with its delay and prefix, and Test Page.
 #include "dialogs/OptionsTab.h"
 
-class SerialComm;
-
 class OptionsDirectPagingTab : public OptionsTab {
     Q_OBJECT
 public:
@@ -65,6 +63,3 @@ public:
     QLineEdit* txtPrefix = nullptr;
     QPushButton* cmdTestPage = nullptr;
 };
-
-// The serial port that pages go out through (the main window's Comm1).
-SerialComm& PagingPort();

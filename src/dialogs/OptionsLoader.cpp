@@ -27,7 +27,7 @@
 #include "model/ServerFiles.h"
 #include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
+#include "shell/UserSettings.h"
 
 using namespace options;
 
@@ -40,11 +40,6 @@ void Step(const std::function<void()>& step)
         step();
     } catch (const std::exception&) {
     }
-}
-
-QString UserSetting(const char* key, const QString& missing)
-{
-    return GetSetting(AppTitle(), QStringLiteral("Settings"), QString::fromLatin1(key), missing);
 }
 
 // Fills a list without selecting a line (and without running its handler).
@@ -192,11 +187,11 @@ void FillSmtpHost(frmOptions& f)
 void FillPreferences(frmOptions& f)
 {
     OptionsGeneralTab* g = f.General;
-    g->txtStartup->setText(UserSetting("DefaultFile", g_sDocumentPath));
+    g->txtStartup->setText(GetUserSetting(QStringLiteral("DefaultFile"), g_sDocumentPath));
     Step([&] {
         qint16 buttons = 0;
-        if (StrictNumber(UserSetting("WWWButtons", QStringLiteral("1")), buttons) && buttons >= 0 && buttons <= 2)
-            SetCheckValue(g->chkWWWButtons, buttons);
+        const QString stored = GetUserSetting(QStringLiteral("WWWButtons"), QStringLiteral("1"));
+        if (StrictNumber(stored, buttons) && buttons >= 0 && buttons <= 2) SetCheckValue(g->chkWWWButtons, buttons);
     });
     OptionsMailTab* m = f.Mail;
     m->txtMailSize->setText(StrForm(g_lMailSize));

@@ -24,7 +24,7 @@
 #include "model/Global.h"
 #include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
+#include "shell/UserSettings.h"
 #include "update/ServerFileUpdate.h"
 #include "versioncheck/ICWebVersion.h"
 
@@ -55,7 +55,7 @@ qint16 Flag(bool on)
 
 void SaveUserValue(const char* key, const QString& value)
 {
-    SaveSetting(AppTitle(), QStringLiteral("Settings"), QString::fromLatin1(key), value);
+    SaveUserSetting(QString::fromLatin1(key), value);
 }
 
 QString CheckText(const QCheckBox* box)
