@@ -13,6 +13,7 @@ QWidget* OptionsOnTab(int tab)
 {
     RestoreStartupState();
     optionsfixtures::FillSettings();
+    g_sDocumentPath = "/home/alice/stocks.pgr";
     static testenv::FakeDialUp* dialup = nullptr;
     if (!dialup) {
         dialup = new testenv::FakeDialUp;
