@@ -242,9 +242,10 @@ void CHTTP::raiseError(const QString& text)
 
 bool CHTTP::refuseNested()
 {
-    if (!m_waiting) return false;
-    // Started from inside this object's own wait (a timer or a window of the
-    // caller): the running request keeps the transport.
+    if (!m_busy) return false;
+    // Started from inside this object's own request (a timer or a window of
+    // the caller during the wait, or a handler of one of its HTTPError
+    // events): the running request keeps the transport and its answer.
     raiseError(QStringLiteral("HTTP request refused: another request is in progress for ") + target());
     return true;
 }
@@ -271,10 +272,9 @@ QString CHTTP::request(QString& sURL, bool head, bool setUrl)
 
     bool socketClosed = false;
     bool timedOut = false;
-    m_waiting = true;
     for (;;) {
-        const double leftMs = (deadline - now()) * scale * 1000.0 + 1.0;
-        DoEventsWait(static_cast<int>(qBound(0.0, leftMs, 250.0)));
+        // The events just handled may have brought the connection up or the
+        // answer in: look before sleeping until the next event.
         if (m_released) break;
         if (f_HTTP->ServerConnection() && !sent) {
             if (m_EnableCookies) m_transport->setHeaderText(m_Cookies->SendCookies());
@@ -285,8 +285,9 @@ QString CHTTP::request(QString& sURL, bool head, bool setUrl)
         socketClosed = f_HTTP->SocketClosed();
         timedOut = now() > deadline;
         if (socketClosed || timedOut || m_CancelFlag || f_HTTP->WinsockError()) break;
+        const double leftMs = (deadline - now()) * scale * 1000.0 + 1.0;
+        DoEventsWait(static_cast<int>(qBound(0.0, leftMs, 250.0)));
     }
-    m_waiting = false;
 
     if (m_released) {
         m_transport->Close();
@@ -333,9 +334,10 @@ QString CHTTP::GetStatusCode() const
 
 QString CHTTP::GetRedirectURL() const
 {
-    static const QString kLocation = QStringLiteral("Location: ");
+    // The field name in any letter case, with or without a blank after it.
+    static const QString kLocation = QStringLiteral("Location:");
     const QString header = m_transport->HeaderText();
-    const qsizetype p = header.indexOf(kLocation);
+    const qsizetype p = FindHeaderLine(header, kLocation);
     if (p < 0) return QString();
     const qsizetype from = p + kLocation.size();
     const qsizetype cr = header.indexOf(QChar(13), from);
@@ -350,6 +352,7 @@ QString CHTTP::GetURLData(QString& sURL)
 {
     CallGuard guard(this, false);
     if (refuseNested()) return QString();
+    BusyScope busy(m_busy);
     QString status;
     if (!m_EnableRedirection) {
         status = SendGetRequest(sURL);
@@ -377,19 +380,26 @@ QString CHTTP::GetURLData(QString& sURL)
     return m_transport->Body();
 }
 
+QString CHTTP::headerRequest(const QString& sURL)
+{
+    QString url = sURL;
+    return request(url, true, !sURL.isEmpty());
+}
+
 QString CHTTP::GetHeader(const QString& sURL)
 {
     CallGuard guard(this, false);
     if (refuseNested()) return QString();
-    QString url = sURL;
-    return request(url, true, !sURL.isEmpty());
+    BusyScope busy(m_busy);
+    return headerRequest(sURL);
 }
 
 QString CHTTP::GetLastModifiedDate(const QString& sURL)
 {
     CallGuard guard(this, false);
     if (refuseNested()) return QString();
-    return LastModifiedDateOf(GetHeader(sURL));
+    BusyScope busy(m_busy);
+    return LastModifiedDateOf(headerRequest(sURL));
 }
 
 void CHTTP::ShowTerminal()

@@ -88,16 +88,29 @@ private:
         bool m_fromEvent;
     };
 
+    // Marks the object busy for the whole of one request, its events included.
+    class BusyScope {
+    public:
+        explicit BusyScope(bool& busy) : m_busy(busy) { m_busy = true; }
+        ~BusyScope() { m_busy = false; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        bool& m_busy;
+    };
+
     // One request (GET, or HEAD when head); returns the status code (GET) or
     // the header (HEAD), empty on failure.
     QString request(QString& sURL, bool head, bool setUrl);
     QString SendGetRequest(QString& sURL) { return request(sURL, false, true); }
+    QString headerRequest(const QString& sURL);
     QString GetStatusCode() const;
     QString GetRedirectURL() const;
     // The host name and remote path of the current URL, for messages.
     QString target() const;
     void raiseError(const QString& text);
-    // True (and the caller told why) when a request is already waiting.
+    // True (and the caller told why) when a request of this object is running.
     bool refuseNested();
 
     frmHTTP* f_HTTP = nullptr;
@@ -117,6 +130,6 @@ private:
 
     unsigned long m_refs = 1;
     int m_depth = 0;
-    bool m_waiting = false;
+    bool m_busy = false; // a request (with its events) is running
     bool m_released = false;
 };

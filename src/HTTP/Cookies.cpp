@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "HTTP/ObjectCount.h"
+#include "HTTP/PageText.h"
 
 namespace {
 const char* const kNoSuchItem = "Invalid procedure call or argument";
@@ -68,7 +69,7 @@ bool Cookies::GetCookies(const QString& Header)
     bool found = false;
     int start = 0;
     for (;;) {
-        const int pos = Header.indexOf(kField, start, Qt::CaseInsensitive);
+        const int pos = static_cast<int>(FindHeaderLine(Header, kField, start));
         if (pos < 0) return found;
         found = true;
         const int from = pos + kField.size();

@@ -2,13 +2,14 @@
 
 #include <QHostAddress>
 #include <QNetworkProxy>
-#include <QRegularExpression>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QUrl>
 
 #include "common/Ansi.h"
 #include "platform/SocketErrorCode.h"
+
+#include "platform/Wait.h"
 
 namespace {
 int hexValue(char c)
@@ -78,6 +79,25 @@ HttpTransport::HttpTransport(QObject* parent) : QObject(parent) {}
 HttpTransport::~HttpTransport()
 {
     Close();
+    DropIdleConnection();
+}
+
+void HttpTransport::setPort(int v)
+{
+    if (v != m_port) DropIdleConnection();
+    m_port = v;
+}
+
+void HttpTransport::setProxyAddress(const QString& v)
+{
+    if (v != m_proxyAddress) DropIdleConnection();
+    m_proxyAddress = v;
+}
+
+void HttpTransport::setProxyServerName(const QString& v)
+{
+    if (v != m_proxyServerName) DropIdleConnection();
+    m_proxyServerName = v;
 }
 
 int HttpTransport::ErrorCodeOf(QAbstractSocket::SocketError error)
@@ -178,6 +198,14 @@ bool HttpTransport::usable() const
     return true;
 }
 
+QString HttpTransport::connectionKey() const
+{
+    const bool tls = m_scheme == QLatin1String("https");
+    const QString proxyHost = !m_proxyAddress.isEmpty() ? m_proxyAddress : m_proxyServerName;
+    const int serverPort = m_urlPort ? m_urlPort : (tls ? 443 : m_port);
+    return QStringLiteral("%1|%2|%3|%4|%5").arg(m_scheme, m_hostName).arg(serverPort).arg(proxyHost).arg(m_port);
+}
+
 int HttpTransport::Connect()
 {
     Close();
@@ -189,8 +217,65 @@ int HttpTransport::Connect()
     m_framing = Framing::UntilClose;
     m_remaining = 0;
     m_chunkState = ChunkState::Size;
-    if (!usable()) return 0;
+    m_socketReady = false;
+    m_requestSent = false;
+    m_reused = false;
+    m_received = 0;
+    m_persistent = false;
+    m_request.clear();
+    if (!usable()) {
+        DropIdleConnection();
+        return 0;
+    }
 
+    const QString key = connectionKey();
+    if (m_idle && m_idleKey == key && m_idle->state() == QAbstractSocket::ConnectedState &&
+        m_idle->bytesAvailable() == 0 && MonotonicMs() - m_idleSinceMs < ScaledMs(kIdleSeconds)) {
+        QTcpSocket* socket = m_idle;
+        m_idle = nullptr;
+        m_socket = socket;
+        m_reused = true;
+        // The same event as for a new connection; the connection is up already.
+        onConnected();
+        return 1;
+    }
+    DropIdleConnection();
+    openSocket();
+    return 1;
+}
+
+void HttpTransport::attach(QTcpSocket* socket)
+{
+    // Connected once for the socket's life: its events serve the request it
+    // carries, and while it waits unused any event of it ends it (the server
+    // closing it, or sending what nobody asked for).
+    connect(socket, &QAbstractSocket::readyRead, this, [this, socket] {
+        if (socket == m_socket) onReadyRead();
+        else if (socket == m_idle) DropIdleConnection();
+    });
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+        if (socket == m_socket) onDisconnected();
+        else if (socket == m_idle) DropIdleConnection();
+    });
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
+        if (socket == m_socket) onError(error);
+        else if (socket == m_idle) DropIdleConnection();
+    });
+    connect(socket, &QAbstractSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState s) {
+        if (socket == m_socket) Q_EMIT StateChange(static_cast<int>(s));
+    });
+    connect(socket, &QIODevice::bytesWritten, this, [this, socket](qint64) {
+        if (socket == m_socket) Q_EMIT PacketSent();
+    });
+    auto connected = [this, socket] {
+        if (socket == m_socket) onConnected();
+    };
+    if (auto* ssl = qobject_cast<QSslSocket*>(socket)) connect(ssl, &QSslSocket::encrypted, this, connected);
+    else connect(socket, &QAbstractSocket::connected, this, connected);
+}
+
+void HttpTransport::openSocket()
+{
     const bool tls = m_scheme == QLatin1String("https");
     const QString proxyHost = !m_proxyAddress.isEmpty() ? m_proxyAddress : m_proxyServerName;
     m_viaProxy = !proxyHost.isEmpty();
@@ -198,37 +283,61 @@ int HttpTransport::Connect()
 
     QTcpSocket* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
     m_socket = socket;
-    connect(socket, &QAbstractSocket::readyRead, this, &HttpTransport::onReadyRead);
-    connect(socket, &QAbstractSocket::disconnected, this, &HttpTransport::onDisconnected);
-    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpTransport::onError);
-    connect(socket, &QAbstractSocket::stateChanged, this,
-            [this](QAbstractSocket::SocketState s) { Q_EMIT StateChange(static_cast<int>(s)); });
-    connect(socket, &QIODevice::bytesWritten, this, [this](qint64) { Q_EMIT PacketSent(); });
-
+    attach(socket);
     if (tls) {
         auto* ssl = static_cast<QSslSocket*>(socket);
-        connect(ssl, &QSslSocket::encrypted, this, &HttpTransport::onConnected);
         // Through a proxy, TLS goes in a CONNECT tunnel to the server.
         ssl->setProxy(m_viaProxy ? QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost, static_cast<quint16>(m_port))
                                  : QNetworkProxy(QNetworkProxy::NoProxy));
         ssl->connectToHostEncrypted(m_hostName, static_cast<quint16>(serverPort));
     } else {
-        connect(socket, &QAbstractSocket::connected, this, &HttpTransport::onConnected);
         socket->setProxy(QNetworkProxy::NoProxy);
         if (m_viaProxy) socket->connectToHost(proxyHost, static_cast<quint16>(m_port));
         else socket->connectToHost(m_hostName, static_cast<quint16>(serverPort));
     }
-    return 1;
 }
 
-void HttpTransport::Close()
+void HttpTransport::endSocket(QPointer<QTcpSocket>& slot)
 {
-    if (QTcpSocket* s = m_socket) {
-        m_socket = nullptr;
+    if (QTcpSocket* s = slot) {
+        slot = nullptr;
         s->disconnect(this);
         s->abort();
         s->deleteLater();
     }
+}
+
+void HttpTransport::Close()
+{
+    endSocket(m_socket);
+}
+
+void HttpTransport::DropIdleConnection()
+{
+    endSocket(m_idle);
+    m_idleKey.clear();
+}
+
+void HttpTransport::park()
+{
+    DropIdleConnection();
+    m_idle = m_socket;
+    m_socket = nullptr;
+    m_idleKey = connectionKey();
+    m_idleSinceMs = MonotonicMs();
+}
+
+bool HttpTransport::retryOnFreshConnection()
+{
+    if (!m_reused || m_received > 0 || m_closedReported) return false;
+    // The server closed the kept connection before answering: the request
+    // never reached it (or was never taken up), so it goes once more, on a
+    // new connection, without further events for the caller.
+    m_reused = false;
+    Close();
+    m_socketReady = false;
+    openSocket();
+    return true;
 }
 
 QByteArray HttpTransport::hostField() const
@@ -260,15 +369,37 @@ void HttpTransport::send(const char* method)
         req += "Authorization: Basic " + (m_userName + ":" + m_password).toUtf8().toBase64() + "\r\n";
     // Extra lines from the header text, each ended by CR LF; empty lines are
     // dropped so that they cannot end the header early.
-    const QStringList extra = m_requestHeader.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
-    for (const QString& line : extra) req += line.toLatin1() + "\r\n";
+    for (const QStringView line : QStringView(m_requestHeader).tokenize(u'\n')) {
+        for (const QStringView part : line.tokenize(u'\r')) {
+            if (part.isEmpty()) continue;
+            req += part.toLatin1();
+            req += "\r\n";
+        }
+    }
     m_requestHeader.clear();
-    req += "Connection: close\r\n\r\n";
-    m_socket->write(req);
+    req += "\r\n";
+    m_request = req;
+    m_requestSent = true;
+    if (m_socketReady) writeRequest();
+}
+
+void HttpTransport::writeRequest()
+{
+    m_socket->write(m_request);
+    // Out to the network now rather than on the next turn of the event loop.
+    m_socket->flush();
 }
 
 void HttpTransport::onConnected()
 {
+    const bool again = m_socketReady || m_requestSent;
+    m_socketReady = true;
+    if (again) {
+        // The one retry of a request on a new connection: the caller has seen
+        // its connection come up already.
+        if (m_requestSent && m_socket) writeRequest();
+        return;
+    }
     Q_EMIT Connected();
 }
 
@@ -277,9 +408,11 @@ void HttpTransport::onReadyRead()
     if (!m_socket) return;
     const QByteArray data = m_socket->readAll();
     if (data.isEmpty()) return;
-    Q_EMIT DataArrival(QString::fromLatin1(data), data.size());
+    m_received += data.size();
+    Q_EMIT DataArrival(QString::fromLatin1(data), static_cast<int>(data.size()));
     if (m_closedReported || m_answer == Answer::Complete) return;
-    m_in += data;
+    if (m_in.isEmpty()) m_in = data;
+    else m_in += data;
     if (parse()) {
         finishAnswer();
         finishConnection();
@@ -311,6 +444,8 @@ bool HttpTransport::parseHeader()
         QString text;
         qint64 length = -1;
         bool chunked = false;
+        bool closeToken = false;
+        bool keepAliveToken = false;
         for (int i = 0; i < lines.size(); ++i) {
             const QByteArray& l = lines.at(i);
             text += QString::fromLatin1(l) + "\r\n";
@@ -320,12 +455,19 @@ bool HttpTransport::parseHeader()
             const QByteArray name = l.left(colon).trimmed().toLower();
             const QByteArray value = l.mid(colon + 1).trimmed();
             if (name == "transfer-encoding" && value.toLower().contains("chunked")) chunked = true;
+            if (name == "connection") {
+                const QByteArray v = value.toLower();
+                if (v.contains("close")) closeToken = true;
+                if (v.contains("keep-alive")) keepAliveToken = true;
+            }
             if (name == "content-length" && length < 0) {
                 bool ok = false;
                 const qint64 n = value.toLongLong(&ok);
                 if (ok && n >= 0) length = n;
             }
         }
+        const QByteArray version = words.value(0);
+        m_persistent = !closeToken && (version == "HTTP/1.1" || (version == "HTTP/1.0" && keepAliveToken));
         m_headerText = text;
         m_requestHeader.clear();
         m_body.clear();
@@ -424,7 +566,12 @@ bool HttpTransport::parse()
         m_bodyBytes += m_in.left(take);
         m_in.remove(0, take);
         m_remaining -= take;
-        if (m_remaining == 0) m_in.clear(); // anything beyond the length is not the answer's
+        if (m_remaining == 0 && !m_in.isEmpty()) {
+            // Anything beyond the length is not the answer's, and the
+            // connection is out of step: it is not used again.
+            m_in.clear();
+            m_persistent = false;
+        }
         return m_remaining == 0;
     }
     case Framing::Chunked:
@@ -451,7 +598,11 @@ void HttpTransport::finishConnection()
 {
     if (m_closedReported) return;
     m_closedReported = true;
-    Close();
+    const bool keep = m_answer == Answer::Complete && m_persistent && m_framing != Framing::UntilClose &&
+                      m_in.isEmpty() && m_socket && m_socket->state() == QAbstractSocket::ConnectedState &&
+                      m_socket->bytesAvailable() == 0;
+    if (keep) park();
+    else Close();
     Q_EMIT SocketClosed();
     Q_EMIT ConnectionClosed();
 }
@@ -459,6 +610,7 @@ void HttpTransport::finishConnection()
 void HttpTransport::onDisconnected()
 {
     if (m_closedReported) return;
+    if (m_received == 0 && (!m_socket || m_socket->bytesAvailable() == 0) && retryOnFreshConnection()) return;
     if (m_socket && m_socket->bytesAvailable() > 0) {
         onReadyRead();
         if (m_closedReported) return;
@@ -483,6 +635,7 @@ void HttpTransport::onError(QAbstractSocket::SocketError error)
         return;
     }
     if (m_closedReported) return;
+    if (m_received == 0 && retryOnFreshConnection()) return;
     Close(); // no close event follows an error
     Q_EMIT Error(ErrorCodeOf(error));
 }

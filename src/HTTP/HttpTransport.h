@@ -1,17 +1,26 @@
 #pragma once
-// The HTTP transport under CHTTP: one connection per request on a TCP (or TLS)
-// socket, driven as a small control with properties, methods and events:
-// set the URL, Connect, send a GET or HEAD request once Connected, and the
-// answer arrives as DataArrival events until SocketClosed. Afterwards
-// HeaderText holds the response header exactly as received (status line
-// first, each field on its own line ended by CR LF) and Body the body, one
-// byte per character (the body as Windows-1252, like the program's files).
+// The HTTP transport under CHTTP: a TCP (or TLS) connection driven as a small
+// control with properties, methods and events: set the URL, Connect, send a
+// GET or HEAD request once Connected, and the answer arrives as DataArrival
+// events until SocketClosed. Afterwards HeaderText holds the response header
+// exactly as received (status line first, each field on its own line ended by
+// CR LF) and Body the body, one byte per character (the body as
+// Windows-1252, like the program's files).
 //
-// It speaks HTTP/1.1 with "Connection: close", follows no redirection and
-// keeps no cookies: the engine above decides both. A proxy is used exactly
-// when a proxy address or proxy server name is set: plain requests go to it in
-// absolute form, TLS requests through a CONNECT tunnel. Socket errors are
-// reported with the socket error numbers of the traffic window's table.
+// It speaks HTTP/1.1, follows no redirection and keeps no cookies: the engine
+// above decides both. A proxy is used exactly when a proxy address or proxy
+// server name is set: plain requests go to it in absolute form, TLS requests
+// through a CONNECT tunnel. Socket errors are reported with the socket error
+// numbers of the traffic window's table.
+//
+// Connections are kept alive: once an answer is complete and the server lets
+// the connection stay open, the next Connect to the same server (through the
+// same proxy) reuses it, and the events are the same as for a new one. A new
+// connection is made when the server has closed the kept one, when the proxy
+// settings change, or after kIdleSeconds without a request. When a kept
+// connection turns out to have been closed by the server before a single byte
+// of the answer came, the request is sent once more on a new connection; a
+// request whose answer had started is never sent again.
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
@@ -41,11 +50,11 @@ public:
     QString Password() const { return m_password; }
     // The port connected to: the proxy's when a proxy is set, else the
     // server's when the URL names none.
-    void setPort(int v) { m_port = v; }
+    void setPort(int v);
     int Port() const { return m_port; }
-    void setProxyAddress(const QString& v) { m_proxyAddress = v; }
+    void setProxyAddress(const QString& v);
     QString ProxyAddress() const { return m_proxyAddress; }
-    void setProxyServerName(const QString& v) { m_proxyServerName = v; }
+    void setProxyServerName(const QString& v);
     QString ProxyServerName() const { return m_proxyServerName; }
     // Before a send: extra request header lines (sent with the next request
     // only); after an answer: the response header.
@@ -65,6 +74,11 @@ public:
     void SendGetRequest() { send("GET"); }
 
     Answer answer() const { return m_answer; }
+    // Drops a kept-alive connection (the next Connect makes a new one).
+    void DropIdleConnection();
+
+    // How long (in program seconds) a kept-alive connection may wait unused.
+    static constexpr double kIdleSeconds = 15.0;
 
     // The socket error number reported for a socket failure.
     static int ErrorCodeOf(QAbstractSocket::SocketError error);
@@ -84,6 +98,17 @@ private:
     enum class ChunkState { Size, Data, DataEnd, Trailer, Done };
 
     void send(const char* method);
+    // Makes a new connection for the current request (and its socket signals).
+    void openSocket();
+    void attach(QTcpSocket* socket);
+    // Ends the connection held in slot (no event follows) and empties the slot.
+    void endSocket(QPointer<QTcpSocket>& slot);
+    // A kept connection failed before any byte of the answer: one more try.
+    bool retryOnFreshConnection();
+    // Keeps the finished exchange's connection for the next request.
+    void park();
+    QString connectionKey() const;
+    void writeRequest();
     void onConnected();
     void onReadyRead();
     void onDisconnected();
@@ -122,6 +147,12 @@ private:
     bool m_viaProxy = false;
     bool m_head = false;
     bool m_closedReported = false;
+    bool m_socketReady = false;   // connected (and encrypted) for this request
+    bool m_requestSent = false;   // send() was called for this request
+    bool m_reused = false;        // the request runs on a kept-alive connection
+    qint64 m_received = 0;        // answer bytes received for this request
+    bool m_persistent = false;    // the answer lets the connection stay open
+    QByteArray m_request;         // the request as sent (for the one retry)
     Answer m_answer = Answer::None;
     QByteArray m_in;       // received, not yet consumed
     bool m_headerDone = false;
@@ -129,4 +160,9 @@ private:
     qint64 m_remaining = 0; // body bytes still expected (Length) or of the current chunk
     ChunkState m_chunkState = ChunkState::Size;
     QByteArray m_bodyBytes;
+
+    // the kept-alive connection between requests
+    QPointer<QTcpSocket> m_idle;
+    QString m_idleKey;
+    qint64 m_idleSinceMs = 0;
 };

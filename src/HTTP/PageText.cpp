@@ -1,5 +1,7 @@
 #include "HTTP/PageText.h"
 
+#include <algorithm>
+
 QString RemoveControlChars(const QString& text)
 {
     QString out;
@@ -13,34 +15,64 @@ QString RemoveControlChars(const QString& text)
 
 QString StripTags(const QString& buffer, bool withTabs)
 {
-    QString result;
-    const qsizetype s = buffer.indexOf('<');
+    const QStringView b(buffer);
+    const qsizetype s = b.indexOf(u'<');
     qsizetype g;
     if (s >= 1) {
-        result = buffer.left(s);
-        g = buffer.indexOf('>', s);
-        if (g < 0) return result;
+        g = b.indexOf(u'>', s);
+        if (g < 0) return buffer.left(s);
     } else {
-        g = buffer.indexOf('>');
+        g = b.indexOf(u'>');
         if (g < 0) return buffer;
     }
-    for (;;) {
-        const qsizetype t = buffer.indexOf('<', g);
-        if (t < 0) return result;
-        const QString piece = RemoveControlChars(buffer.mid(g + 1, t - g - 1));
-        if (!piece.isEmpty()) {
-            if (withTabs) result += QChar(9);
-            result += piece;
-        }
-        g = buffer.indexOf('>', t);
-        if (g < 0) return result;
+    // One pass, written straight into the result: the text before the first
+    // tag as it is, then every run between a ">" and the next "<" without its
+    // CR, TAB and LF. A run and its TAB take no more room than the run and the
+    // ">" and "<" around it, so the result is never longer than the page.
+    const QChar* d = buffer.constData();
+    QString result(buffer.size(), Qt::Uninitialized);
+    QChar* const first = result.data();
+    QChar* w = first;
+    if (s >= 1) {
+        std::copy(d, d + s, w);
+        w += s;
     }
+    for (;;) {
+        const qsizetype t = b.indexOf(u'<', g);
+        if (t < 0) break;
+        QChar* const pieceStart = withTabs ? w + 1 : w;
+        QChar* p = pieceStart;
+        for (qsizetype i = g + 1; i < t; ++i) {
+            // Written always, kept unless CR, TAB or LF (no branch to mispredict).
+            const char16_t u = d[i].unicode();
+            *p = d[i];
+            p += (u != 13) & (u != 9) & (u != 10);
+        }
+        if (p != pieceStart) {
+            if (withTabs) *w = QChar(9);
+            w = p;
+        }
+        g = b.indexOf(u'>', t);
+        if (g < 0) break;
+    }
+    result.truncate(w - first);
+    return result;
+}
+
+qsizetype FindHeaderLine(const QString& header, QStringView name, qsizetype from)
+{
+    if (name.isEmpty()) return -1;
+    for (qsizetype pos = header.indexOf(name, from, Qt::CaseInsensitive); pos >= 0;
+         pos = header.indexOf(name, pos + 1, Qt::CaseInsensitive)) {
+        if (pos == 0 || header.at(pos - 1) == QChar(10) || header.at(pos - 1) == QChar(13)) return pos;
+    }
+    return -1;
 }
 
 QString GetHeaderField(const QString& key, const QString& header)
 {
-    const qsizetype pos = header.indexOf(key, 0, Qt::CaseInsensitive);
-    if (pos < 0 || key.isEmpty()) return QString();
+    const qsizetype pos = FindHeaderLine(header, key);
+    if (pos < 0) return QString();
     const qsizetype from = pos + key.size();
     const qsizetype cr = header.indexOf(QChar(13), from);
     return cr < 0 ? header.mid(from) : header.mid(from, cr - from);

@@ -12,8 +12,14 @@ QString StripTags(const QString& buffer, bool withTabs);
 // The text without CR, TAB and LF (any length).
 QString RemoveControlChars(const QString& text);
 
-// The value of the first header field named key (found in any letter case):
-// the text after the key up to the next CR, untrimmed.
+// Where the header line that starts with name (in any letter case, for
+// example "Location:") begins, searching from position from; -1 when no line
+// starts so. Header names are found only at the start of a line, so that
+// "X-Last-Modified:" is not "Last-Modified:".
+qsizetype FindHeaderLine(const QString& header, QStringView name, qsizetype from = 0);
+
+// The value of the first header field named key (found in any letter case at
+// the start of a line): the text after the key up to the next CR, untrimmed.
 QString GetHeaderField(const QString& key, const QString& header);
 
 // The date part of a header's "Last-Modified:" field: between the first ","

@@ -12,20 +12,96 @@
 QString FixLineEnds(const QString& text)
 {
     const QChar cr(13), lf(10);
-    QString r;
-    r.reserve(text.size() + 16);
-    for (int i = 0; i < text.size(); ++i) {
-        r += text.at(i);
-        if (text.at(i) == cr && (i + 1 >= text.size() || text.at(i + 1) != lf)) r += lf;
+    const qsizetype n = text.size();
+    const QChar* in = text.constData();
+    // First every CR without an LF after it gets one (a leading LF then a CR
+    // in front) ...
+    QString r(2 * n + 1, Qt::Uninitialized);
+    QChar* w = r.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        *w++ = in[i];
+        if (in[i] == cr && (i + 1 >= n || in[i + 1] != lf)) *w++ = lf;
     }
+    r.truncate(w - r.constData());
     if (r.startsWith(lf)) r.prepend(cr);
-    QString out;
-    out.reserve(r.size() + 16);
-    for (int i = 0; i < r.size(); ++i) {
-        if (r.at(i) == lf && i >= 2 && r.at(i - 1) != cr) out += cr;
-        out += r.at(i);
+    // ... then every LF from the third character on without a CR before it.
+    const qsizetype m = r.size();
+    const QChar* p = r.constData();
+    QString out(2 * m, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < m; ++i) {
+        if (p[i] == lf && i >= 2 && p[i - 1] != cr) *o++ = cr;
+        *o++ = p[i];
     }
+    out.truncate(o - out.constData());
     return out;
+}
+
+namespace {
+// How many characters raw character i of a received piece becomes in the
+// traffic window, once FixLineEnds has made its line ends and AppendTerminal
+// has written it (a piece without backspaces): a CR becomes CR LF; an LF
+// becomes CR LF, except after a CR (the pair is one line end) and as the
+// second character after anything but an LF (which FixLineEnds leaves alone
+// and AppendTerminal drops).
+inline int echoWidth(const QChar* d, qsizetype i)
+{
+    const char16_t c = d[i].unicode();
+    if (c == 13) return 2;
+    if (c != 10) return 1;
+    if (i == 0) return 2;
+    if (d[i - 1].unicode() == 13) return 0;
+    if (i == 1 && d[0].unicode() != 10) return 0;
+    return 2;
+}
+} // namespace
+
+void frmHTTP::echoData(TextBox& box, const QString& data)
+{
+    // The same text as showdata(box, FixLineEnds(data) + CR LF), made in one
+    // pass and only as far as it stays in the box: a page many times the
+    // size of the transcript costs no more than its length to look at.
+    if (data.contains(QChar(8))) {
+        showdata(box, FixLineEnds(data) + QStringLiteral("\r\n"));
+        return;
+    }
+    TrimTranscriptBefore(box);
+    const QChar* d = data.constData();
+    const qsizetype n = data.size();
+    qsizetype total = 2; // the closing CR LF
+    for (qsizetype i = 0; i < n; ++i) total += echoWidth(d, i);
+
+    const qsizetype kept = box.length();
+    const qsizetype cut = TranscriptOverflowCut(kept, total);
+    const qsizetype skip = cut > kept ? cut - kept : 0; // leading characters of the new text that go
+    QString out(total - skip, Qt::Uninitialized);
+    QChar* w = out.data();
+    qsizetype pos = 0;
+    qsizetype i = 0;
+    while (i < n && pos + echoWidth(d, i) <= skip) pos += echoWidth(d, i++);
+    auto put = [&](QChar c) {
+        if (pos++ >= skip) *w++ = c;
+    };
+    for (; i < n; ++i) {
+        switch (echoWidth(d, i)) {
+        case 0:
+            break;
+        case 1:
+            put(d[i]);
+            break;
+        default:
+            put(QChar(13));
+            put(QChar(10));
+            break;
+        }
+    }
+    put(QChar(13));
+    put(QChar(10));
+    out.truncate(w - out.constData());
+
+    if (cut == 0) box.append(out);
+    else if (cut >= kept) box.setText(out);
+    else box.setText(box.text().mid(cut) + out);
 }
 
 frmHTTP::frmHTTP(QObject* parent) : QObject(parent)
@@ -79,14 +155,19 @@ void deferViewRefresh(frmTerminal* f)
 }
 } // namespace
 
-void frmHTTP::traffic(const QString& line)
+TextBox* frmHTTP::trafficBox()
 {
     // The traffic window is a widget: without a widget application (a
     // console program) the lines have nowhere to go.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
     frmTerminal* f = LoadTerminal();
     deferViewRefresh(f);
-    showdata(f->box(), line);
+    return &f->box();
+}
+
+void frmHTTP::traffic(const QString& line)
+{
+    if (TextBox* box = trafficBox()) showdata(*box, line);
 }
 
 void frmHTTP::onConnected()
@@ -131,6 +212,7 @@ void frmHTTP::onFileClosed()
 
 void frmHTTP::onDataArrival(const QString& data, int)
 {
-    m_data += data;
-    if (CIHTTP1->Echo()) traffic(FixLineEnds(data) + "\r\n");
+    m_data.append(data);
+    if (!CIHTTP1->Echo()) return;
+    if (TextBox* box = trafficBox()) echoData(*box, data);
 }

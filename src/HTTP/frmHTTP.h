@@ -4,6 +4,7 @@
 // library's traffic window ("HTTP Data").
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "HTTP/HttpTransport.h"
 
@@ -29,16 +30,21 @@ public:
     bool WinsockError() const { return m_winsockError; }
     void setWinsockError(bool v) { m_winsockError = v; }
     bool FileClosed() const { return m_fileClosed; }
-    const QString& Data() const { return m_data; }
+    QString Data() const { return m_data.join(QString()); }
 
     // Appends data to a traffic text box (backspaces applied, lines ended CR LF).
     static void showdata(TextBox& box, const QString& data);
+    // Appends received data as the traffic window shows it: the data with
+    // its line ends made CR LF (FixLineEnds), then CR LF.
+    static void echoData(TextBox& box, const QString& data);
 
 Q_SIGNALS:
     // A socket error line, for CHTTP to pass on as HTTPError.
     void WSError(const QString& sMessage);
 
 private:
+    // The traffic window's text box (loaded when needed), or null without windows.
+    TextBox* trafficBox();
     void traffic(const QString& line);
     void onConnected();
     void onError(int code);
@@ -51,5 +57,5 @@ private:
     bool m_socketClosed = false;
     bool m_winsockError = false;
     bool m_fileClosed = false;
-    QString m_data;
+    QStringList m_data; // the pieces as they came (joined when read)
 };

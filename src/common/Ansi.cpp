@@ -39,9 +39,14 @@ QByteArray Encode(const QString& text)
 
 QString Decode(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char b : bytes) out.append(CharOf(static_cast<unsigned char>(b)));
+    // Latin-1 first (every byte its own character), then the 32 bytes where
+    // Windows-1252 differs.
+    QString out = QString::fromLatin1(bytes);
+    QChar* c = out.data();
+    for (qsizetype i = 0, n = out.size(); i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x80 && u <= 0x9F) c[i] = QChar(kHigh[u - 0x80]);
+    }
     return out;
 }
 

@@ -22,12 +22,6 @@ qint16 g_iMailViewIndex = 0;
 
 namespace {
 
-QPointer<frmMail>& loadedForm()
-{
-    static QPointer<frmMail> form;
-    return form;
-}
-
 int px(int twips) { return TwipsToPixels(twips); }
 
 // The inside of the window (twips); it keeps this size.
@@ -48,7 +42,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
 
 frmMail* frmMail::Loaded()
 {
-    return loadedForm().data();
+    return LoadedWindow<frmMail>().data();
 }
 
 frmMail* frmMail::ShowViewer()
@@ -57,9 +51,7 @@ frmMail* frmMail::ShowViewer()
         MsgBox(QStringLiteral("Mailbox is empty"));
         return nullptr;
     }
-    frmMail* form = LoadOnce(loadedForm());
-    ShowInFront(form);
-    return form;
+    return ShowLoadedWindow<frmMail>();
 }
 
 frmMail::frmMail()
@@ -109,7 +101,7 @@ frmMail::frmMail()
 
 frmMail::~frmMail()
 {
-    if (loadedForm() == this) loadedForm() = nullptr;
+    ForgetLoadedWindow(this);
 }
 
 void frmMail::Load()

@@ -22,12 +22,6 @@
 
 namespace {
 
-QPointer<frmNews>& loadedForm()
-{
-    static QPointer<frmNews> form;
-    return form;
-}
-
 int px(int twips) { return TwipsToPixels(twips); }
 
 // The inside of the window as designed (twips).
@@ -50,14 +44,12 @@ const QString kFilterKey = QStringLiteral("NewsFilter");
 
 frmNews* frmNews::Loaded()
 {
-    return loadedForm().data();
+    return LoadedWindow<frmNews>().data();
 }
 
 frmNews* frmNews::ShowViewer()
 {
-    frmNews* form = LoadOnce(loadedForm());
-    ShowInFront(form);
-    return form;
+    return ShowLoadedWindow<frmNews>();
 }
 
 frmNews::frmNews()
@@ -105,7 +97,7 @@ frmNews::frmNews()
 
 frmNews::~frmNews()
 {
-    if (loadedForm() == this) loadedForm() = nullptr;
+    ForgetLoadedWindow(this);
 }
 
 void frmNews::Load()

@@ -31,12 +31,6 @@ bool g_bRefreshQuotes = false;
 
 namespace {
 
-QPointer<frmQuotes1>& loadedForm()
-{
-    static QPointer<frmQuotes1> form;
-    return form;
-}
-
 // The window's size as designed (twips); the left and top edges of a first
 // opening are worked out from it.
 constexpr int kDesignWidth = 8976;
@@ -146,12 +140,12 @@ void Step(F&& f)
 
 frmQuotes1* frmQuotes1::Loaded()
 {
-    return loadedForm().data();
+    return LoadedWindow<frmQuotes1>().data();
 }
 
 frmQuotes1* frmQuotes1::LoadViewer()
 {
-    return LoadOnce(loadedForm());
+    return LoadOnce(LoadedWindow<frmQuotes1>());
 }
 
 frmQuotes1* frmQuotes1::ShowViewer()
@@ -237,7 +231,7 @@ frmQuotes1::frmQuotes1()
 
 frmQuotes1::~frmQuotes1()
 {
-    if (loadedForm() == this) loadedForm() = nullptr;
+    ForgetLoadedWindow(this);
 }
 
 void frmQuotes1::Load()

@@ -1,9 +1,12 @@
 #include "model/NewsServer.h"
 
+#include <new>
+
 #include "HTTP/ICHTTP.h"
 #include "model/NewsDate.h"
 #include "model/NewsStories.h"
 #include "model/Qserver.h"
+#include "model/RuntimeError.h"
 
 namespace {
 // The page with every letter in capitals, letter for letter: a capital that
@@ -38,11 +41,22 @@ QString NewsServer::FindKey(const QString& Key, qint16 Offset, const QString& Pa
 
 bool NewsServer::GetNews(NewsStories& Store, ICHTTP* http)
 {
-    if (!http) return false;
-    QString address = URL + Qserver::EncodedTicker(Ticker);
-    const QString page = http->GetURLData(address);
-    if (page.isEmpty()) return false;
-    return ReadHeadlines(Store, http->Strip_HTML(page));
+    // Any error goes to the caller as it came, marked as this procedure's.
+    static const QString kSource = QStringLiteral("NewsServer::GetNews:");
+    try {
+        if (!http) return false;
+        QString address = URL + Qserver::EncodedTicker(Ticker);
+        const QString page = http->GetURLData(address);
+        if (page.isEmpty()) return false;
+        return ReadHeadlines(Store, http->Strip_HTML(page));
+    } catch (RuntimeError& e) {
+        e.setSource(kSource);
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw RuntimeError(RuntimeError::OutOfMemory, QString(), kSource);
+    } catch (const std::exception& e) {
+        throw RuntimeError(RuntimeError::InvalidArgument, QString::fromUtf8(e.what()), kSource);
+    }
 }
 
 bool NewsServer::ReadHeadlines(NewsStories& Store, const QString& PageText) const

@@ -46,7 +46,8 @@ public:
     // Fetches URL followed by Ticker (percent-encoded) through http and adds every dated
     // headline row of the page not yet in Store (same headline text, any
     // ticker). True when at least one row carried a date; false for an empty
-    // page. Errors raised inside reach the caller; headlines added before stay.
+    // page. Errors raised inside reach the caller as RuntimeError with the source
+    // "NewsServer::GetNews:"; headlines added before stay.
     // The caller that owns the window shows the busy pointer for the fetch.
     bool GetNews(NewsStories& Store, ICHTTP* http);
 

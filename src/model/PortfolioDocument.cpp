@@ -106,8 +106,7 @@ QString UnstorablePasswordText(const QString& name)
 // such a text is refused rather than stored changed.
 QString Quoted(const DocumentField& f, int row, const QString& stored, const QString& shown)
 {
-    for (QChar c : stored)
-        if (c == QLatin1Char('"') || ansi::ByteOf(c) < 0) Unstorable(f, row, shown);
+    if (!DocumentCanStoreText(stored)) Unstorable(f, row, shown);
     return QLatin1Char('"') + stored + QLatin1Char('"');
 }
 
@@ -365,6 +364,13 @@ void ShowDocumentInWindow(const QString& path)
 }
 
 } // namespace
+
+bool DocumentCanStoreText(const QString& text)
+{
+    for (QChar c : text)
+        if (c == QLatin1Char('"') || ansi::ByteOf(c) < 0) return false;
+    return true;
+}
 
 bool SavePortfolioFile(const QString& path, const QString& scrambledQSPassword)
 {

@@ -37,3 +37,8 @@ enum class DocumentLoad {
 // reported in a message box. The caller sets g_sDocumentPath to path first.
 DocumentLoad LoadPortfolioFile(const QString& path);
 
+
+// True when a document can hold the text as it is: no double quote (texts are
+// written between double quotes, with no escape) and only characters of the
+// Windows-1252 set. Windows refuse other texts where they are typed.
+bool DocumentCanStoreText(const QString& text);

@@ -3,8 +3,9 @@
 #include <new>
 #include <stdexcept>
 
-RuntimeError::RuntimeError(int number, QString description)
-    : m_number(number), m_description(description.isEmpty() ? DescriptionOf(number) : std::move(description))
+RuntimeError::RuntimeError(int number, QString description, QString source)
+    : m_number(number), m_description(description.isEmpty() ? DescriptionOf(number) : std::move(description)),
+      m_source(std::move(source))
 {
     m_what = QStringLiteral("Error %1: %2").arg(m_number).arg(m_description).toUtf8();
 }

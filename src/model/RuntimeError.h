@@ -25,10 +25,13 @@ public:
         DuplicateKey = 457,      // a key already present in a collection
     };
 
-    explicit RuntimeError(int number, QString description = QString());
+    explicit RuntimeError(int number, QString description = QString(), QString source = QString());
 
     int number() const { return m_number; }
     const QString& description() const { return m_description; }
+    // The procedure that reported the error ("NewsServer::GetNews:"), empty when none did.
+    const QString& source() const { return m_source; }
+    void setSource(const QString& source) { m_source = source; }
     const char* what() const noexcept override { return m_what.constData(); }
 
     // The standard description of an error number ("Application-defined or
@@ -42,5 +45,6 @@ public:
 private:
     int m_number;
     QString m_description;
+    QString m_source;
     QByteArray m_what;
 };

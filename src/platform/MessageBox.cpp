@@ -26,6 +26,16 @@ Seam<PrintDialogHandler>& printDialogs()
     static Seam<PrintDialogHandler> s;
     return s;
 }
+Seam<InputBoxHandler>& inputBoxes()
+{
+    static Seam<InputBoxHandler> s;
+    return s;
+}
+Seam<std::function<void()>>& beeps()
+{
+    static Seam<std::function<void()>> s;
+    return s;
+}
 
 // The answers of a style's buttons, left to right.
 QList<int> answersFor(int buttons)
@@ -115,4 +125,40 @@ bool PrintDialog(QPrinter& printer, const QString& title)
     if (printDialogs().handler) return printDialogs().handler(printer, title);
     if (printDialogs().display) return printDialogs().display(printer, title);
     return false;
+}
+
+// ---- input box and beep
+
+void SetInputBoxHandler(InputBoxHandler handler)
+{
+    inputBoxes().handler = std::move(handler);
+}
+
+void SetInputBoxDisplay(InputBoxHandler display)
+{
+    inputBoxes().display = std::move(display);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    const InputBoxRequest request{prompt, title.isEmpty() ? AppTitle() : title, defaultText};
+    if (inputBoxes().handler) return inputBoxes().handler(request);
+    if (inputBoxes().display) return inputBoxes().display(request);
+    return QString();
+}
+
+void SetBeepHandler(std::function<void()> handler)
+{
+    beeps().handler = std::move(handler);
+}
+
+void SetBeepDisplay(std::function<void()> display)
+{
+    beeps().display = std::move(display);
+}
+
+void Beep()
+{
+    if (beeps().handler) beeps().handler();
+    else if (beeps().display) beeps().display();
 }

@@ -90,3 +90,26 @@ using PrintDialogHandler = std::function<bool(QPrinter& printer, const QString& 
 QV_PLATFORM_API bool PrintDialog(QPrinter& printer, const QString& title = QString());
 QV_PLATFORM_API void SetPrintDialogHandler(PrintDialogHandler handler);
 QV_PLATFORM_API void SetPrintDialogDisplay(PrintDialogHandler display);
+
+// ---- input box: a prompt and one line of text
+// The program shows a QInputDialog (installed with the message box window);
+// tests install a handler that answers from a script and records what was
+// asked. Without either, the input box is cancelled.
+struct InputBoxRequest {
+    QString prompt;
+    QString title;        // "" gives the program's title
+    QString defaultText;
+};
+// Returns the text typed, or "" when the user cancelled.
+using InputBoxHandler = std::function<QString(const InputBoxRequest&)>;
+QV_PLATFORM_API QString InputBox(const QString& prompt, const QString& title = QString(),
+                                 const QString& defaultText = QString());
+QV_PLATFORM_API void SetInputBoxHandler(InputBoxHandler handler);
+QV_PLATFORM_API void SetInputBoxDisplay(InputBoxHandler display);
+
+// ---- the system beep (a refused key or a command with nothing to act on)
+QV_PLATFORM_API void Beep();
+// Tests count beeps; an empty handler restores the real beep. The window side
+// installs the real one; without it a beep is silent.
+QV_PLATFORM_API void SetBeepHandler(std::function<void()> handler);
+QV_PLATFORM_API void SetBeepDisplay(std::function<void()> display);

@@ -9,6 +9,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wait.h"
 
 namespace {
 
@@ -67,6 +68,9 @@ bool deviceGone(int fd)
     pollfd p {fd, 0, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
+
+// The longest a write waits for the device to take its bytes.
+constexpr double kWriteWaitSeconds = 2.0;
 
 [[noreturn]] void raise(int number, const QString& text)
 {
@@ -224,7 +228,7 @@ QByteArray SerialComm::input()
     return m_serial->readAll();
 }
 
-void SerialComm::output(const QByteArray& bytes)
+void SerialComm::output(const QByteArray& bytes, const std::function<bool()>& cancelled)
 {
     if (!m_serial->isOpen()) raise(kCommErrPortNotOpen, "Operation valid only when the port is open");
     if (bytes.isEmpty()) return;
@@ -233,7 +237,13 @@ void SerialComm::output(const QByteArray& bytes)
         m_serial->clearError();
         raise(kCommErrWriteFailed, "Write to the port failed: " + why);
     }
-    // Hand the bytes to the device now, so that a pause that follows is a pause on the line.
+    // Hand the bytes to the device now, so that a pause that follows is a pause
+    // on the line. What it does not take at once (flow control holding the
+    // line) goes out from the event loop; the wait lets every window and the
+    // Cancel button run meanwhile.
     m_serial->flush();
-    if (m_serial->bytesToWrite() > 0) m_serial->waitForBytesWritten(2000);
+    if (m_serial->bytesToWrite() == 0) return;
+    WaitUntil(MonotonicMs() + ScaledMs(kWriteWaitSeconds), [&] {
+        return !m_serial->isOpen() || m_serial->bytesToWrite() == 0 || (cancelled && cancelled());
+    });
 }

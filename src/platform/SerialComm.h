@@ -6,6 +6,7 @@
 // events are processed).
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -73,8 +74,11 @@ public:
     void clearInBuffer();
     // Reads and removes every waiting byte.
     QByteArray input();
-    // Writes the bytes.
-    void output(const QByteArray& bytes);
+    // Writes the bytes and waits, letting events run, until the device has
+    // taken them (so that a pause that follows is a pause on the line), at
+    // most 2 seconds (scaled by the time scale), or until cancelled() is true.
+    // Bytes still waiting then (a line held by flow control) go out later.
+    void output(const QByteArray& bytes, const std::function<bool()>& cancelled = {});
 
     // The device the port number maps to.
     static QString DevicePath(int port);

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "HTTP/ICHTTP.h"
@@ -104,13 +106,45 @@ void frmStatus::Load()
     const int cornerLeft = screen.width() - PixelsToTwips(frameGeometry().width());
     const int cornerTop = screen.height() - PixelsToTwips(frameGeometry().height());
     RestoreWindowPosition(this, QStringLiteral("Status"), cornerLeft, cornerTop);
+    // An axis left at the corner is placed there again once the window
+    // manager has framed the window (see showEvent).
+    m_leftInCorner = x() == TwipsToPixels(cornerLeft);
+    m_topInCorner = y() == TwipsToPixels(cornerTop);
     g_bCancelRequested = false;
+}
+
+bool frmStatus::placeInCorner()
+{
+    // Before the window system has framed the window its frame is its own size.
+    const QRect frame = frameGeometry();
+    if (frame.size() == size()) return false;
+    m_framePending = false;
+    // The same screen as the corner of Load: the primary one.
+    QScreen* s = QGuiApplication::primaryScreen();
+    const QRect area = s ? s->geometry() : QRect(0, 0, 800, 600);
+    const int left = m_leftInCorner ? area.right() + 1 - frame.width() : frame.x();
+    const int top = m_topInCorner ? area.bottom() + 1 - frame.height() : frame.y();
+    if (left != frame.x() || top != frame.y()) move(left, top);
+    return true;
+}
+
+void frmStatus::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_leftInCorner && !m_topInCorner) return;
+    // The frame comes with the window system's first answers after the
+    // window is shown: place the window then (or now, when it is known).
+    if (placeInCorner()) return;
+    m_framePending = true;
+    QTimer::singleShot(2000, this, [this] { m_framePending = false; });
 }
 
 bool frmStatus::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) g_bCancelRequested = false;
-    return QWidget::event(e);
+    const bool handled = QWidget::event(e);
+    if (m_framePending && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) placeInCorner();
+    return handled;
 }
 
 void frmStatus::closeEvent(QCloseEvent* e)

@@ -18,7 +18,8 @@ public:
     QPushButton* cmdCancel = nullptr;
 
     // Places the window (stored position, else the bottom-right corner of the
-    // screen) and clears g_bCancelRequested.
+    // screen) and clears g_bCancelRequested. A window in the corner is placed
+    // there again once it is shown and its frame (title bar, borders) is known.
     void Load();
 
 Q_SIGNALS:
@@ -27,10 +28,19 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void cmdCancel_Click();
+    // Moves the axes that stand in the corner to the corner of the screen,
+    // with the frame as the window system reports it; false while the frame
+    // is not known yet.
+    bool placeInCorner();
+
+    bool m_leftInCorner = false;
+    bool m_topInCorner = false;
+    bool m_framePending = false; // shown, corner placement waits for the frame
 };
 
 // Makes the communication code use this window for its step label.

@@ -85,7 +85,7 @@ void SetCommStatus(const QString& text)
 
 void ModemSend(SerialComm& port, const QString& text)
 {
-    port.output(ansi::Encode(text));
+    port.output(ansi::Encode(text), [] { return g_bCancelRequested; });
     AppendTerminal("-->" + text);
 }
 

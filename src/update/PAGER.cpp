@@ -25,10 +25,19 @@ const QString kNoPagerPhone = QStringLiteral("You must define your paging servic
 const QString kPortBusyLine = QStringLiteral("Pager: Comm Port Busy - Page Not Sent");
 const QString kDigitalPortBusyLine = QStringLiteral("Digital Pager: Comm Port Busy - Page Not Sent");
 
+// The items of a page text, cut at its commas and trimmed. A comma between
+// two digits is part of a number ("DOW 10,512.37"), not the end of an item.
 QStringList layoutItems(const QString& text)
 {
-    QStringList items = text.split(',');
-    for (QString& i : items) i = TrimBlanks(i);
+    QStringList items;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char(',')) continue;
+        if (i > 0 && i + 1 < text.size() && text.at(i - 1).isDigit() && text.at(i + 1).isDigit()) continue;
+        items.append(TrimBlanks(text.mid(start, i - start)));
+        start = i + 1;
+    }
+    items.append(TrimBlanks(text.mid(start)));
     return items;
 }
 
@@ -151,12 +160,27 @@ QString tapBlock(const QString& page)
     return block + TapChecksum(block) + QChar(tap::CR);
 }
 
-// Sends pages 1 to g_iPageCount of the buffer, each waiting for its ACK.
-bool tapSendBlocks(SerialComm& port, const QString& statusText, bool sentStatus)
+// The number of pages the last split of a TAP call made (for its result text).
+int lastTapPageCount = 0;
+
+// Splits the text into the page buffer and takes the pages as they are now:
+// the waits of the call let other windows run, and a split made meanwhile
+// (by the send-message window, for example) must not change what this call sends.
+QStringList splitForCall(QString text)
 {
-    for (int i = 1; i <= qMin<int>(g_iPageCount, kMaxPages); ++i) {
+    SplitIntoPages(text);
+    QStringList pages;
+    for (int i = 1; i <= qMin<int>(g_iPageCount, kMaxPages); ++i) pages.append(g_sPageBuffer[static_cast<size_t>(i)]);
+    lastTapPageCount = static_cast<int>(pages.size());
+    return pages;
+}
+
+// Sends the pages, each waiting for its ACK.
+bool tapSendBlocks(SerialComm& port, const QStringList& pages, const QString& statusText, bool sentStatus)
+{
+    for (int i = 1; i <= pages.size(); ++i) {
         SetCommStatus(statusText + QString::number(i));
-        const QString block = tapBlock(g_sPageBuffer[static_cast<size_t>(i)]);
+        const QString block = tapBlock(pages.at(i - 1));
         if (block.size() > kMaxBlockLength) return tapFail(kPageBlockTooLong);
         port.clearInBuffer();
         ModemSend(port, block);
@@ -185,8 +209,7 @@ bool tapSendMail(SerialComm& port)
         if (!m.IsNew || MailAlreadyAnnounced(m)) continue;
         QString text;
         if (!MailPageText(m, text)) return true;
-        SplitIntoPages(text);
-        if (!tapSendBlocks(port, "Sending Mail Message - Page ", false)) return false;
+        if (!tapSendBlocks(port, splitForCall(text), "Sending Mail Message - Page ", false)) return false;
         RememberMailAnnounced(m);
         SetCommStatus("EMail Message #" + QString::number(row) + " Sent");
     }
@@ -198,12 +221,11 @@ bool tapSendMail(SerialComm& port)
 void tapCall(SerialComm& port, const QString* message, bool mailOnly)
 {
     SetCommStatus("Connected to Paging Service");
-    if (message) {
-        QString copy = *message;
-        SplitIntoPages(copy);
-    }
+    lastTapPageCount = g_iPageCount;
+    QStringList pages;
+    if (message) pages = splitForCall(*message);
     if (!tapLogon(port)) return;
-    if (message && !tapSendBlocks(port, "Sending Message - Page ", true)) return;
+    if (message && !tapSendBlocks(port, pages, "Sending Message - Page ", true)) return;
     const bool mail = mailOnly || (g_iMailCount > 0 && g_bGetMail && g_bMailWaiting);
     if (mail && !tapSendMail(port)) return;
     ModemSend(port, QString(QChar(tap::EOT)) + QChar(tap::CR));
@@ -214,8 +236,8 @@ void tapCall(SerialComm& port, const QString* message, bool mailOnly)
 
 QString pagesSuffix()
 {
-    if (g_iPageCount <= 1) return QString();
-    return " ( " + QString::number(g_iPageCount) + " Pages)";
+    if (lastTapPageCount <= 1) return QString();
+    return " ( " + QString::number(lastTapPageCount) + " Pages)";
 }
 
 // The attempts of one alphanumeric paging run. Returns true when a call went

@@ -40,6 +40,8 @@ bool SendDigitalPages(SerialComm& port);
 
 // The comma-separated items of text, one per line of lineLength characters
 // (the first line has offset characters that cannot be used), padded with blanks.
+// A comma between two digits belongs to a number and cuts nothing.
 QString LayoutPageLines(int offset, int lineLength, const QString& text);
-// The comma-separated items of text, trimmed, separated by line feeds.
+// The comma-separated items of text, trimmed, separated by line feeds (a comma
+// between two digits belongs to a number).
 QString LayoutPageLineFeeds(const QString& text);

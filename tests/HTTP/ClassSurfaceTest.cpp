@@ -134,6 +134,34 @@ TEST_F(HttpTest, TrafficWindowShowsTheEventsAndGoesWithAnyReleasedObject)
     EXPECT_TRUE(TrafficWindowLoaded());
 }
 
+TEST_F(HttpTest, TrafficWindowKeepsItsSizeWhateverThePagesAndTheLastPageStaysWhole)
+{
+    // A hundred pages of 40 KB, each ending with its own number: the hidden
+    // traffic window holds no more than its 16384 characters (CR LF counted
+    // as two, shown as one line end), and its end is the last page's end.
+    const QString page = QString(40000, 'q') + "\r\nend of page ";
+    for (int i = 1; i <= 100; ++i) {
+        script({{"/big", Route("HTTP/1.1 200 OK", {}, page + QString::number(i))}});
+        ASSERT_EQ(get("/big").size(), page.size() + QString::number(i).size()) << i;
+    }
+    const QString text = TrafficText();
+    EXPECT_LE(text.size() + text.count('\n'), 16384);
+    EXPECT_GT(text.size(), 4096);
+    EXPECT_TRUE(text.contains("qqqq\nend of page 100\nHTTP File Closed...")) << qPrintable(text.right(300));
+    EXPECT_TRUE(text.endsWith("HTTP Server Connection Closed...\n")) << qPrintable(text.right(300));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(HttpTest, TrafficWindowMakesEveryLineEndOne)
+{
+    // Received text as the window shows it: CR LF, a lone CR and a lone LF
+    // are each one line end.
+    script({{"/ends", Route("HTTP/1.1 200 OK", {"Content-Type: text/plain"}, "a\r\nb\rc\nd")}});
+    EXPECT_EQ(get("/ends"), "a\r\nb\rc\nd");
+    EXPECT_TRUE(TrafficText().contains("Content-Type: text/plain\nContent-Length: 8\n\na\nb\nc\nd\nHTTP File Closed"))
+        << qPrintable(TrafficText().right(300));
+}
+
 TEST_F(HttpTest, SocketErrorLineGoesToTheTrafficWindowAndToHTTPError)
 {
     QString u = QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort());

@@ -110,6 +110,9 @@ TEST_F(CookieJarTest, TwoSetCookieFieldsInAnyCaseAreBothTaken)
     EXPECT_TRUE(receive("H", "/x", "Set-Cookie: c=1;path=/q\r\nSet-Cookie: d=1;domain=other\r\n"));
     EXPECT_EQ(rejected.size(), 2);
     EXPECT_FALSE(receive("H", "/", "HTTP/1.1 200 OK\r\nX-Other: 1\r\n"));
+    // Only a line that starts with the name is a Set-Cookie field.
+    EXPECT_FALSE(receive("H", "/", "HTTP/1.1 200 OK\r\nX-Set-Cookie: e=1\r\nX-Note: set-cookie: f=1\r\n"));
+    EXPECT_EQ(jar->Count(), 2);
 }
 
 TEST_F(CookieJarTest, CookiesGoOnlyToTheirOwnHost)
@@ -191,10 +194,21 @@ TEST_F(HttpTest, EachRequestOfARedirectionChainSendsTheCookiesOfItsOwnHost)
 {
     http->setEnableCookies(true);
     http->setEnableRedirection(true);
-    script({{"/login", Route("HTTP/1.1 302 Found", {"Set-Cookie: session=42", "Location: http://127.0.0.1:{port}/home"})},
-            {"/home", Route("HTTP/1.1 200 OK", {}, "home")}});
-    EXPECT_EQ(get("/login"), "home");
-    const QJsonArray log = Server().log();
-    ASSERT_EQ(log.size(), 2);
-    EXPECT_EQ(testenv::LocalHttpServer::header(log.at(1).toObject(), "Cookie"), "session=42");
+    // Header names as servers and proxies send them: in any letter case.
+    for (const QStringList& fields : {QStringList{"Set-Cookie: session=42", "Location: http://127.0.0.1:{port}/home"},
+                                      QStringList{"set-cookie: session=42", "location: http://127.0.0.1:{port}/home"},
+                                      QStringList{"SET-COOKIE:session=42", "LOCATION:http://127.0.0.1:{port}/home"}}) {
+        http = com::CreateObject<ICHTTP>(QStringLiteral("Weblane.CHTTP"));
+        ASSERT_TRUE(http);
+        http->OnHTTPError(nullptr, [this](const QString& m) { errors << m; });
+        http->setEnableCookies(true);
+        http->setEnableRedirection(true);
+        Server().reset();
+        script({{"/login", Route("HTTP/1.1 302 Found", fields)}, {"/home", Route("HTTP/1.1 200 OK", {}, "home")}});
+        EXPECT_EQ(get("/login"), "home") << qPrintable(fields.join(", "));
+        const QJsonArray log = Server().log();
+        ASSERT_EQ(log.size(), 2);
+        EXPECT_EQ(testenv::LocalHttpServer::header(log.at(1).toObject(), "Cookie"), "session=42");
+        EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    }
 }

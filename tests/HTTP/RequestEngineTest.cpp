@@ -76,20 +76,31 @@ TEST_F(HttpTest, LocationStartingWithSlashBecomesHttpHostAndPathWithoutThePort)
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
 }
 
-TEST_F(HttpTest, RedirectWithoutExactLocationLineEmptiesTheUrlAndFailsToConnect)
+TEST_F(HttpTest, RedirectLocationIsFoundByNameInAnyCaseAtTheStartOfALine)
 {
     http->setEnableRedirection(true);
-    // No "Location: " at all, and one written in lower case: neither is recognised.
-    for (const QString path : {"/noloc", "/lower"}) {
+    struct Case {
+        const char* path;
+        QString field;
+        bool followed;
+    } cases[] = {
+        {"/lower", "location: http://127.0.0.1:{port}/final", true},
+        {"/upper", "LOCATION:http://127.0.0.1:{port}/final", true},
+        {"/blanks", "Location:   http://127.0.0.1:{port}/final  ", true},
+        // Not a Location field: the target is empty and nothing can be connected to.
+        {"/other", "X-Location: http://127.0.0.1:{port}/final", false},
+        {"/noloc", "X-Note: no location here", false},
+    };
+    for (const Case& c : cases) {
         errors.clear();
         Server().reset();
-        script({{"/noloc", Route("HTTP/1.1 302 Found", {}, "x")},
-                {"/lower", Route("HTTP/1.1 302 Found", {"location: http://127.0.0.1:{port}/final"}, "y")}});
-        QString u = url(path);
-        EXPECT_EQ(http->GetURLData(u), "") << qPrintable(path);
-        EXPECT_EQ(u, "");
-        EXPECT_EQ(errors, QStringList{"Failed to connect to "}) << qPrintable(path);
-        EXPECT_EQ(Server().log().size(), 1);
+        script({{c.path, Route("HTTP/1.1 302 Found", {c.field}, "moved")},
+                {"/final", Route("HTTP/1.1 200 OK", {}, "final page")}});
+        QString u = url(c.path);
+        EXPECT_EQ(http->GetURLData(u), c.followed ? "final page" : "") << c.path;
+        EXPECT_EQ(u, c.followed ? url("/final") : "") << c.path;
+        EXPECT_EQ(errors, c.followed ? QStringList{} : QStringList{"Failed to connect to "}) << c.path;
+        EXPECT_EQ(Server().log().size(), c.followed ? 2 : 1) << c.path;
     }
 }
 
@@ -324,6 +335,33 @@ TEST_F(HttpTest, SecondRequestFromInsideTheWaitIsRefused)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+TEST_F(HttpTest, SecondRequestFromAnErrorHandlerIsRefusedAndTheFirstKeepsItsAnswer)
+{
+    // The "HTTP Error" message comes after the wait; a handler that starts a
+    // request on the same object then must not replace the running one.
+    http->setEnableRedirection(true);
+    script({{"/missing", Route("HTTP/1.1 404 Not Found", {}, "error page")},
+            {"/other", Route("HTTP/1.1 200 OK", {}, "other page")}});
+    ICHTTP* h = http.get();
+    QStringList inner;
+    bool once = false;
+    h->OnHTTPError(nullptr, [&](const QString&) {
+        if (once) return;
+        once = true;
+        QString u = url("/other");
+        inner << h->GetURLData(u) << h->GetHeader(u) << h->GetLastModifiedDate(u);
+    });
+    EXPECT_EQ(get("/missing"), "error page");
+    EXPECT_EQ(inner, (QStringList{"", "", ""}));
+    const QString refused = "HTTP request refused: another request is in progress for 127.0.0.1/missing";
+    EXPECT_EQ(errors, (QStringList{"HTTP Error 404 for 127.0.0.1/missing", refused, refused, refused}));
+    // The refused requests never reached the server; the object then works as before.
+    EXPECT_EQ(Server().log().size(), 1);
+    errors.clear();
+    EXPECT_EQ(get("/other"), "other page");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(HttpTest, ReleasingTheObjectWhileItsWaitIsOnTheStackDoesNotCrash)
 {
     script({{"/stall", Route("HTTP/1.1 200 OK", {}, "", {{"mode", "stall"}})}});
@@ -385,10 +423,16 @@ TEST_F(HttpTest, GetLastModifiedDateTakesTheDatePartOfTheField)
 {
     script({{"/lm", Route("HTTP/1.1 200 OK", {"Last-Modified: Tue, 15 Nov 1994 08:12:31 GMT"})},
             {"/lower", Route("HTTP/1.1 200 OK", {"last-modified: Wed, 16 Nov 1994 01:02:03 GMT"})},
+            {"/noblank", Route("HTTP/1.1 200 OK", {"LAST-MODIFIED:Thu, 17 Nov 1994 04:05:06 GMT"})},
+            // Another field whose name ends the same way comes first: not taken.
+            {"/prefixed", Route("HTTP/1.1 200 OK", {"X-Last-Modified: Fri, 01 Jan 1999 00:00:00 GMT",
+                                                    "Last-Modified: Sat, 02 Jan 1999 00:00:00 GMT"})},
             {"/nogmt", Route("HTTP/1.1 200 OK", {"Last-Modified: Tue, 15 Nov 1994 08:12:31 UTC"})},
             {"/none", Route("HTTP/1.1 200 OK", {"X-Other: 1"})}});
     EXPECT_EQ(http->GetLastModifiedDate(url("/lm")), " 15 Nov 1994 08:12:31 ");
     EXPECT_EQ(http->GetLastModifiedDate(url("/lower")), " 16 Nov 1994 01:02:03 ");
+    EXPECT_EQ(http->GetLastModifiedDate(url("/noblank")), " 17 Nov 1994 04:05:06 ");
+    EXPECT_EQ(http->GetLastModifiedDate(url("/prefixed")), " 02 Jan 1999 00:00:00 ");
     EXPECT_EQ(http->GetLastModifiedDate(url("/nogmt")), "");
     EXPECT_EQ(http->GetLastModifiedDate(url("/none")), "");
     EXPECT_EQ(http->GetLastModifiedDate(QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort())), "");

@@ -38,16 +38,41 @@ TEST(AppendTerminalTest, CutsTheTranscriptFrom16384Characters)
 {
     const struct {
         int before;
-        int kept;
-    } cases[] = {{16384, 12288}, {16383, 16383}};
+        int after;
+    } cases[] = {
+        {16384, 12288 + 3}, // full: the first 4096 go before the text is added
+        {16381, 16384},     // just fits
+        {16383, 12290},     // would pass the limit: one more step goes
+    };
     for (const auto& c : cases) {
         TextBox box;
         box.setText(QString(c.before, 'x'));
         QString t = "new";
         AppendTerminal(box, t);
-        EXPECT_EQ(box.length(), c.kept + 3) << c.before;
+        EXPECT_EQ(box.length(), c.after) << c.before;
         EXPECT_TRUE(box.text().endsWith("xnew"));
     }
+}
+
+TEST(AppendTerminalTest, LargePiecesNeverTakeTheBoxPastItsLimit)
+{
+    // A page of 30 KB, a hundred times, each ending with its own number: the
+    // box keeps its size, and the newest text stays whole at its end.
+    TextBox box;
+    for (int page = 1; page <= 100; ++page) {
+        QString t = QString(30000, 'p') + QStringLiteral("\rend of page %1\r").arg(page);
+        AppendTerminal(box, t);
+        ASSERT_LE(box.length(), 16384) << page;
+        ASSERT_GE(box.length(), 12288) << page;
+        ASSERT_TRUE(box.text().endsWith(QStringLiteral("p\r\nend of page %1\r\n").arg(page))) << page;
+    }
+    // A piece larger than the whole box leaves its last part, cut in whole
+    // 4096-character steps from the front of box and piece together.
+    box.setText(QString(100, 'b'));
+    QString huge = QString(100000, 'h') + "tail";
+    AppendTerminal(box, huge);
+    EXPECT_EQ(box.length(), 100 + 100004 - 21 * 4096);
+    EXPECT_TRUE(box.text().endsWith("htail"));
 }
 
 TEST(TerminalWindowTest, ClosingClearsTheMenuFlagAndLaterTextGoesToANewHiddenWindow)

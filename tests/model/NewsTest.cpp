@@ -16,6 +16,8 @@
 #include "model/NewsServer.h"
 #include "model/NewsStories.h"
 #include "model/Quotes.h"
+#include "model/RuntimeError.h"
+#include "support/FakeHttp.h"
 
 namespace {
 
@@ -209,6 +211,40 @@ TEST_F(NewsState, HeadlineRowsUntilTheFirstUndatedOne)
     EXPECT_FALSE(def.ReadHeadlines(none, headlineText({}, "No news today")));
     EXPECT_FALSE(def.ReadHeadlines(none, QString()));
     EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(NewsState, ErrorsOfTheFetchReachTheCallerAsGetNewsErrors)
+{
+    // A client that fails with an error of its own, or with one of the
+    // platform: either reaches the caller with its number and text, marked
+    // as coming from NewsServer::GetNews.
+    struct Case {
+        std::function<QString(QString&)> fetch;
+        int number;
+        QString description;
+    } cases[] = {
+        {[](QString&) -> QString { throw RuntimeError(RuntimeError::DuplicateKey); },
+         RuntimeError::DuplicateKey, RuntimeError::DescriptionOf(RuntimeError::DuplicateKey)},
+        {[](QString&) -> QString { throw std::runtime_error("socket gone"); }, RuntimeError::InvalidArgument,
+         "socket gone"},
+    };
+    for (const Case& c : cases) {
+        testenv::RecordingHttp http;
+        http.onGetURLData = c.fetch;
+        NewsServer def;
+        def.SetBuiltInDescription("http://quotes.example/q?s=");
+        def.Ticker = "IBM";
+        NewsStories store;
+        try {
+            def.GetNews(store, &http);
+            ADD_FAILURE() << "no error reached the caller";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.source(), "NewsServer::GetNews:");
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.description(), c.description);
+        }
+        EXPECT_EQ(store.Count(), 0);
+    }
 }
 
 TEST_F(NewsState, FindKeyMatchesTheKeyInAnyCase)

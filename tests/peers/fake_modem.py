@@ -3,7 +3,9 @@
 
 Prints "PTY <slave path>" on its first line, then serves the master side until
 its standard input closes or it is terminated. Every byte the program sends is
-appended to the transcript file as it arrives.
+appended to the transcript file as it arrives. A line "FLOW" on its standard
+input is answered on standard output with "FLOW <n>": the flow control the
+line has now (0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both).
 
 The script is a JSON object; every key is optional:
   "at":     reply to AT commands other than dial and hang-up: "OK" (default) or "" (silent)
@@ -22,6 +24,7 @@ import json
 import os
 import select
 import sys
+import termios
 import time
 import tty
 
@@ -197,8 +200,14 @@ def main():
         ready, _, _ = select.select([master, stdin], [], [], timeout)
         modem.send_due()
         if stdin in ready:
-            if not os.read(stdin, 1024):
+            request = os.read(stdin, 1024)
+            if not request:
                 break
+            if b"FLOW" in request:
+                attrs = termios.tcgetattr(slave)
+                xon = 1 if attrs[0] & (termios.IXON | termios.IXOFF) else 0
+                rtscts = 2 if attrs[2] & termios.CRTSCTS else 0
+                print("FLOW %d" % (xon + rtscts), flush=True)
         if master in ready:
             try:
                 chunk = os.read(master, 4096)

@@ -7,8 +7,20 @@ control requests, byte for byte as scripted, so that tests can produce
 redirect chains, several Set-Cookie fields, stalls and cut-off answers:
 
   POST /__script   JSON {"/path": route, ...}   adds or replaces routes
-  POST /__reset                                  forgets routes and the log
+  POST /__reset                                  forgets routes and the log,
+                                                 settings back to their defaults
+  POST /__config   JSON {"idle": seconds}        how long a kept-alive connection
+                                                 may sit idle before the server
+                                                 closes it (default 5)
   GET  /__log                                    JSON list of the requests seen
+                                                 (each with "conn", the number
+                                                 of its connection, and "seq",
+                                                 its place on that connection)
+
+Connections are kept alive between requests when the request asks for it
+(HTTP/1.1 without "Connection: close"), the status line is HTTP/1.1, the
+answer has a length or chunks and the route sends no "Connection: close";
+otherwise the server closes the connection after its answer, as before.
 
 A route (every key optional):
   status   the status line as sent            (default "HTTP/1.1 200 OK")
@@ -20,8 +32,14 @@ A route (every key optional):
            "close" (closes without answering);
            "truncate" (sends the header and "send" bytes of the body, then
            closes; "send" cuts a chunked body the same way);
-           "hold" (sends the whole answer, then keeps the connection open)
+           "hold" (sends the whole answer, then keeps the connection open,
+           whatever the request asked)
   delay    seconds to wait before answering
+  drop     true: close the connection right after the answer without saying
+           so (the client finds out when it sends its next request)
+  fresh    true: on a connection that has served a request before, close it
+           without answering (logged with "dropped"); the same request on a
+           new connection is answered
 
 A request is matched by its whole target first, then by its path without the
 query; absolute-form targets (from a proxy) are matched by their path.
@@ -41,12 +59,19 @@ LOG = []
 LOCK = threading.Lock()
 STOP = threading.Event()
 PORT = 0
+DEFAULT_CONFIG = {"idle": 5.0}
+CONFIG = dict(DEFAULT_CONFIG)
+CONNECTIONS = [0]
 
 
-def read_request(sock):
-    data = b""
+def read_request(sock, pending):
+    """Reads one request; pending holds bytes already received after the last."""
+    data = pending[0]
     while b"\r\n\r\n" not in data:
-        chunk = sock.recv(65536)
+        try:
+            chunk = sock.recv(65536)
+        except OSError:
+            return None, None
         if not chunk:
             return None, None
         data += chunk
@@ -69,6 +94,8 @@ def read_request(sock):
         if not chunk:
             break
         body += chunk
+    pending[0] = body[length:]
+    body = body[:length]
     request = {
         "method": parts[0] if parts else "",
         "target": parts[1] if len(parts) > 1 else "",
@@ -94,6 +121,29 @@ def wait_for_peer_close(sock, limit=None):
                 return
 
 
+def wait_for_next_request(sock, pending):
+    """True when the client starts another request before the idle limit."""
+    if pending[0]:
+        return True
+    started = time.monotonic()
+    while not STOP.is_set():
+        if time.monotonic() - started > float(CONFIG["idle"]):
+            return False
+        ready, _, _ = select.select([sock], [], [], 0.05)
+        if ready:
+            return True
+    return False
+
+
+def wants_keep_alive(request):
+    if request["version"] != "HTTP/1.1":
+        return False
+    for name, value in request["headers"]:
+        if name.lower() == "connection" and "close" in value.lower():
+            return False
+    return True
+
+
 def send_plain(sock, status, headers, body=b""):
     head = status + "\r\n" + "".join(h + "\r\n" for h in headers) + "\r\n"
     sock.sendall(head.encode("latin-1") + body)
@@ -102,9 +152,25 @@ def send_plain(sock, status, headers, body=b""):
 class Handler(socketserver.BaseRequestHandler):
     def handle(self):
         sock = self.request
-        request, body = read_request(sock)
-        if request is None:
-            return
+        with LOCK:
+            CONNECTIONS[0] += 1
+            conn = CONNECTIONS[0]
+        pending = [b""]
+        seq = 0
+        while True:
+            if seq > 0 and not wait_for_next_request(sock, pending):
+                return
+            seq += 1
+            request, body = read_request(sock, pending)
+            if request is None:
+                return
+            request["conn"] = conn
+            request["seq"] = seq
+            if not self.serve(sock, request, body):
+                return
+
+    def serve(self, sock, request, body):
+        """Answers one request; True when the connection stays open."""
         target = request["target"]
         path = urlsplit(target).path if "://" in target else target.split("?", 1)[0]
 
@@ -112,40 +178,54 @@ class Handler(socketserver.BaseRequestHandler):
             with LOCK:
                 ROUTES.update(json.loads(body.decode("utf-8") or "{}"))
             send_plain(sock, "HTTP/1.1 200 OK", ["Content-Length: 2", "Connection: close"], b"ok")
-            return
+            return False
+        if path == "/__config":
+            with LOCK:
+                CONFIG.update(json.loads(body.decode("utf-8") or "{}"))
+            send_plain(sock, "HTTP/1.1 200 OK", ["Content-Length: 2", "Connection: close"], b"ok")
+            return False
         if path == "/__reset":
             with LOCK:
                 ROUTES.clear()
                 LOG.clear()
+                CONFIG.clear()
+                CONFIG.update(DEFAULT_CONFIG)
             send_plain(sock, "HTTP/1.1 200 OK", ["Content-Length: 2", "Connection: close"], b"ok")
-            return
+            return False
         if path == "/__log":
             with LOCK:
                 data = json.dumps(LOG).encode("utf-8")
             send_plain(sock, "HTTP/1.1 200 OK",
                        ["Content-Type: application/json", "Content-Length: %d" % len(data), "Connection: close"], data)
-            return
+            return False
 
         with LOCK:
-            LOG.append(request)
             key = urlsplit(target).path + ("?" + urlsplit(target).query if urlsplit(target).query else "") \
                 if "://" in target else target
             route = ROUTES.get(key) or ROUTES.get(path)
+            if route is not None and route.get("fresh") and request["seq"] > 1:
+                request["dropped"] = True
+            LOG.append(request)
         if route is None:
             send_plain(sock, "HTTP/1.1 404 Not Found",
                        ["Content-Type: text/html", "Content-Length: 9", "Connection: close"], b"not found")
-            return
-        self.answer(sock, route, request["method"] == "HEAD")
+            return False
+        if request.get("dropped"):
+            return False
+        keep = self.answer(sock, route, request["method"] == "HEAD")
+        held = route.get("mode") == "hold"
+        return keep and (wants_keep_alive(request) or held) and not route.get("drop")
 
     def answer(self, sock, route, head):
+        """Sends the route's answer; True when it leaves the connection usable."""
         mode = route.get("mode", "normal")
         if route.get("delay"):
             time.sleep(float(route["delay"]))
         if mode == "stall":
             wait_for_peer_close(sock)
-            return
+            return False
         if mode == "close":
-            return
+            return False
         body = route.get("body", "").encode("latin-1") * int(route.get("repeat", 1))
         status = route.get("status", "HTTP/1.1 200 OK")
         headers = [h.replace("{port}", str(PORT)) for h in route.get("headers", [])]
@@ -156,9 +236,11 @@ class Handler(socketserver.BaseRequestHandler):
             headers.append("Content-Length: %d" % len(body))
         elif length != "none":
             headers.append("Content-Length: %d" % int(length))
+        persistent = status.startswith("HTTP/1.1") and \
+            not any(h.lower().replace(" ", "") == "connection:close" for h in headers)
         if head:
             send_plain(sock, status, headers)
-            return
+            return persistent
         if mode == "chunked":
             size = int(route.get("chunk", 7)) or 7
             out = b""
@@ -167,13 +249,14 @@ class Handler(socketserver.BaseRequestHandler):
                 out += b"%x\r\n" % len(piece) + piece + b"\r\n"
             out += b"0\r\n\r\n"
             send_plain(sock, status, headers, out[:int(route["send"])] if "send" in route else out)
-            return
+            return persistent and "send" not in route
         if mode == "truncate":
             send_plain(sock, status, headers, body[:int(route.get("send", 0))])
-            return
+            return False
         send_plain(sock, status, headers, body)
         if mode == "hold":
-            wait_for_peer_close(sock, limit=30)
+            return True
+        return persistent and length != "none"
 
 
 class Server(socketserver.ThreadingTCPServer):

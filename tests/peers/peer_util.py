@@ -1,10 +1,23 @@
-"""What the server-starting peer scripts share: a free port on 127.0.0.1,
-starting a server on one and waiting until it greets, and the announce, run
-and clean-up cycle of a peer."""
+"""What the peer scripts share: a free port on 127.0.0.1, starting a server
+on one and waiting until it greets, the announce, run and clean-up cycle of
+a peer, and ending a child process."""
 import shutil
 import socket
+import subprocess
 import sys
 import time
+
+
+def stop_process(proc):
+    """Ends a child process: asked first, killed when it lingers."""
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
 
 
 def free_port():

@@ -11,19 +11,9 @@ import subprocess
 import sys
 import tempfile
 
-from peer_util import serve
+from peer_util import serve, stop_process
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def stop(proc):
-    if proc.poll() is None:
-        proc.terminate()
-        try:
-            proc.wait(5)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
 
 
 def main():
@@ -36,7 +26,7 @@ def main():
              "-c", "smtp_store.StoreHandler", folder],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=sys.stderr)
 
-    serve(folder, launch, stop, b"220", lambda: [("DIR", folder)], lambda: "aiosmtpd did not start")
+    serve(folder, launch, stop_process, b"220", lambda: [("DIR", folder)], lambda: "aiosmtpd did not start")
 
 
 if __name__ == "__main__":

@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+from peer_util import stop_process
+
 TINYPROXY = shutil.which("tinyproxy") or "/usr/bin/tinyproxy"
 
 
@@ -108,13 +110,7 @@ def main():
             pass
         return 0
     finally:
-        if proc is not None and proc.poll() is None:
-            proc.terminate()
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+        stop_process(proc)
         shutil.rmtree(folder, ignore_errors=True)
 
 

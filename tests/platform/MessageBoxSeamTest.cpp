@@ -40,3 +40,41 @@ TEST(MessageBoxSeamTest, HandlerThenWindowThenTheDefaultAnswer)
     InstallWindowServices();
     testenv::InstallGlobalEnvironment();
 }
+
+TEST(MessageBoxSeamTest, InputBoxesAndBeepsTheSameWay)
+{
+    QStringList shown;
+    int beeps = 0;
+    SetInputBoxHandler({});
+    SetBeepHandler({});
+    SetInputBoxDisplay([&](const InputBoxRequest& r) {
+        shown << r.title + ": " + r.prompt + " [" + r.defaultText + "]";
+        return QStringLiteral("typed");
+    });
+    SetBeepDisplay([&] { ++beeps; });
+    EXPECT_EQ(InputBox("Name?", QString(), "old"), "typed");
+    Beep();
+    EXPECT_EQ(shown, QStringList{"Quorvane: Name? [old]"});
+    EXPECT_EQ(beeps, 1);
+    {
+        testenv::ScriptedBoxes boxes;
+        boxes.answerInput("scripted");
+        EXPECT_EQ(InputBox("Name?"), "scripted");  // the handler comes first
+        EXPECT_EQ(InputBox("Again?"), "");         // and cancels when it has no answer
+        Beep();
+        EXPECT_EQ(boxes.inputPrompts(), (QStringList{"Name?", "Again?"}));
+        EXPECT_EQ(boxes.beeps(), 1);
+    }
+    EXPECT_EQ(beeps, 1);
+
+    // Nobody to ask: cancelled at once, and no sound.
+    SetInputBoxHandler({});
+    SetInputBoxDisplay({});
+    SetBeepHandler({});
+    SetBeepDisplay({});
+    EXPECT_EQ(InputBox("Name?"), QString());
+    Beep();
+
+    InstallWindowServices();
+    testenv::InstallGlobalEnvironment();
+}

@@ -2,16 +2,20 @@
 // A stand-in for the program's HTTP client where a test needs one that never
 // goes on the network.
 #include <QStringList>
+#include <functional>
 
 #include "HTTP/ICHTTP.h"
 
 namespace testenv {
 
-// An HTTP client that fetches nothing and records the connection settings
-// it is given (proxy use, port, proxy names), in order.
+// An HTTP client that goes on no network and records the connection
+// settings it is given (proxy use, port, proxy names), in order. GetURLData
+// answers through onGetURLData (which may throw, as a failing client would);
+// without it, an empty page.
 class RecordingHttp : public ICHTTP {
 public:
     QStringList calls;
+    std::function<QString(QString&)> onGetURLData;
 
     unsigned long AddRef() override { return 1; }
     unsigned long Release() override { return 1; }
@@ -59,7 +63,7 @@ public:
     QString Strip_All_HTML(const QString&) override { return {}; }
     QString GetHeader(const QString&) override { return {}; }
     QString GetLastModifiedDate(const QString&) override { return {}; }
-    QString GetURLData(QString&) override { return {}; }
+    QString GetURLData(QString& sURL) override { return onGetURLData ? onGetURLData(sURL) : QString(); }
     void ShowTerminal() override {}
     QMetaObject::Connection OnHTTPError(QObject*, std::function<void(const QString&)>) override { return {}; }
 };

@@ -34,6 +34,19 @@ FakeModem::~FakeModem()
     }
 }
 
+int FakeModem::lineFlowControl()
+{
+    if (m_process.state() != QProcess::Running) return -1;
+    m_process.readAll();
+    m_process.write("FLOW\n");
+    QByteArray reply;
+    while (!reply.contains('\n') && m_process.waitForReadyRead(3000)) reply += m_process.readAll();
+    if (!reply.startsWith("FLOW ")) return -1;
+    bool ok = false;
+    const int value = reply.mid(5).trimmed().toInt(&ok);
+    return ok ? value : -1;
+}
+
 QByteArray FakeModem::transcript() const
 {
     // The modem writes what it reads as it reads it: wait until nothing more comes.

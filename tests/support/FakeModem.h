@@ -17,6 +17,9 @@ public:
 
     bool started() const { return !m_device.isEmpty(); }
     QString device() const { return m_device; }
+    // The flow control the line has now, as the program numbers it (0 none,
+    // 1 XON/XOFF, 2 RTS/CTS, 3 both); -1 when the modem does not answer.
+    int lineFlowControl();
     // Every byte the program sent so far (waits until the modem has read all it was sent).
     QByteArray transcript() const;
 

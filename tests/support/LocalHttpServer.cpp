@@ -39,6 +39,11 @@ bool LocalHttpServer::reset()
     return control("POST", "/__reset", QByteArray()) == "ok";
 }
 
+bool LocalHttpServer::configure(const QJsonObject& settings)
+{
+    return control("POST", "/__config", QJsonDocument(settings).toJson(QJsonDocument::Compact)) == "ok";
+}
+
 QJsonArray LocalHttpServer::log()
 {
     return QJsonDocument::fromJson(control("GET", "/__log", QByteArray())).array();

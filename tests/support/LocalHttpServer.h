@@ -24,6 +24,8 @@ public:
     bool script(const QJsonObject& routes);
     // Forgets every route and the request log.
     bool reset();
+    // Server settings: {"idle": seconds a kept-alive connection may sit unused}.
+    bool configure(const QJsonObject& settings);
     // The requests seen since the last reset, oldest first: objects with
     // method, target, version, request_line and headers ([name, value] pairs).
     QJsonArray log();

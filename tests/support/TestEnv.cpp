@@ -26,6 +26,14 @@ int fallbackAnswer(const MessageBoxRequest& r)
     std::fprintf(stderr, "[message box] %s\n", qPrintable(r.prompt));
     return r.defaultAnswer();
 }
+
+// Outside any ScriptedBoxes an input box is cancelled and a beep is silent.
+QString fallbackInput(const InputBoxRequest& r)
+{
+    std::fprintf(stderr, "[input box] %s\n", qPrintable(r.prompt));
+    return QString();
+}
+void fallbackBeep() {}
 } // namespace
 
 QString MakeTempDir()
@@ -39,6 +47,8 @@ QString MakeTempDir()
 void InstallGlobalEnvironment()
 {
     SetMessageBoxHandler(fallbackAnswer);
+    SetInputBoxHandler(fallbackInput);
+    SetBeepHandler(fallbackBeep);
     // A common dialog that a test did not script is cancelled, never shown.
     SetFileDialogHandler([](const FileDialogRequest& r) {
         std::fprintf(stderr, "[file dialog] %s\n", qPrintable(r.title));
@@ -63,11 +73,18 @@ ScriptedBoxes::ScriptedBoxes()
         if (!m_answers.isEmpty()) return m_answers.takeFirst();
         return r.defaultAnswer();
     });
+    SetInputBoxHandler([this](const InputBoxRequest& r) {
+        m_inputPrompts.append(r.prompt);
+        return m_inputAnswers.isEmpty() ? QString() : m_inputAnswers.takeFirst();
+    });
+    SetBeepHandler([this] { ++m_beeps; });
 }
 
 ScriptedBoxes::~ScriptedBoxes()
 {
     SetMessageBoxHandler(fallbackAnswer);
+    SetInputBoxHandler(fallbackInput);
+    SetBeepHandler(fallbackBeep);
 }
 
 QStringList ScriptedBoxes::prompts() const

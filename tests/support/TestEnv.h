@@ -15,6 +15,8 @@ namespace testenv {
 void InstallGlobalEnvironment();
 
 // Records every message box and answers from a queue (else the box's default).
+// While it lives it also answers input boxes from their own queue (else as if
+// cancelled) and counts beeps.
 class ScriptedBoxes {
 public:
     ScriptedBoxes();   // installs itself and clears the record
@@ -24,11 +26,24 @@ public:
     const QList<MessageBoxRequest>& asked() const { return m_asked; }
     QStringList prompts() const;
     int count() const { return m_asked.size(); }
-    void clear() { m_asked.clear(); }
+    void clear()
+    {
+        m_asked.clear();
+        m_inputPrompts.clear();
+        m_beeps = 0;
+    }
+
+    // The text the next input box gets ("" = Cancel).
+    void answerInput(const QString& text) { m_inputAnswers.append(text); }
+    const QStringList& inputPrompts() const { return m_inputPrompts; }
+    int beeps() const { return m_beeps; }
 
 private:
     QList<MessageBoxRequest> m_asked;
     QList<int> m_answers;
+    QStringList m_inputAnswers;
+    QStringList m_inputPrompts;
+    int m_beeps = 0;
 };
 
 // A fresh temporary folder, removed when the object goes.

@@ -18,6 +18,7 @@
 #include "platform/DialUp.h"
 #include "platform/NetworkManagerDialUp.h"
 #include "platform/Wait.h"
+#include "support/ActivityLines.h"
 #include "support/FakeDialUp.h"
 #include "support/FakeNetworkManager.h"
 #include "support/StartupState.h"
@@ -74,13 +75,7 @@ protected:
     static CIRAS& Ras() { return LoadRas()->CIRAS1; }
 
     // The activity lines written so far (without their date and time).
-    static QStringList ActivityLines()
-    {
-        QStringList out;
-        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-            out << line.left(line.lastIndexOf("   "));
-        return out;
-    }
+    static QStringList ActivityLines() { return testenv::ActivityLines(); }
     static QString Traffic() { return TerminalLoaded() ? LoadTerminal()->box().text() : QString(); }
     QStringList LogLines() const
     {

@@ -10,6 +10,7 @@
 #include "model/Global.h"
 #include "model/UpdateSettings.h"
 #include "platform/Wait.h"
+#include "support/ActivityLines.h"
 #include "support/MailPeers.h"
 #include "support/StartupState.h"
 #include "update/POP.h"
@@ -54,13 +55,7 @@ protected:
     }
 
     // The activity lines written so far (without their date and time).
-    static QStringList ActivityLines()
-    {
-        QStringList out;
-        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-            out << line.left(line.lastIndexOf("   "));
-        return out;
-    }
+    static QStringList ActivityLines() { return testenv::ActivityLines(); }
     // The traffic window's text.
     static QString Traffic() { return LoadTerminal()->box().text(); }
     static QStringList TrafficLines() { return Traffic().split("\r\n", Qt::SkipEmptyParts); }

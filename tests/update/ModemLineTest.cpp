@@ -1,7 +1,10 @@
 // The modem line procedures on their own: replies already received, cancelled
 // pauses, hang-up of a closed port, and the port failures InitModem tells apart.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "PagingFixture.h"
 #include "platform/MessageBox.h"
@@ -20,6 +23,38 @@ double CpuMs()
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 } // namespace
+
+TEST_F(ModemLineTest, WriteToALineThatTakesNothingLetsWindowsRunAndEndsOnCancel)
+{
+    // A line whose far end reads nothing (as a modem holding the line with
+    // flow control): the write waits, but windows and timers keep running,
+    // and the Cancel button ends the wait.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    SaveSetting(AppTitle(), "Settings", "COM5", QString::fromLocal8Bit(ptsname(master)));
+    port.setCommPort(5);
+    port.setPortOpen(true);
+    SetTimeScale(1.0);
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 5) g_bCancelRequested = true;  // the user presses Cancel
+    });
+    timer.start(30);
+    const qint64 start = MonotonicMs();
+    ModemSend(port, QString(1 << 20, 'x'));
+    const qint64 took = MonotonicMs() - start;
+    timer.stop();
+
+    EXPECT_GE(ticks, 5);
+    EXPECT_LT(took, 1200);
+    port.setPortOpen(false);
+    ::close(master);
+    DeleteSetting(AppTitle(), "Settings", "COM5");
+}
 
 TEST_F(ModemLineTest, ReplyAlreadyInTheBufferEndsTheWaitAtOnce)
 {

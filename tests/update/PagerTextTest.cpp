@@ -95,6 +95,11 @@ TEST(PageLayout, LineFeedsBetweenTrimmedItems)
         {"A,,B", "A\n\nB"},          // a later empty item keeps its line
         {"A,B,", "A\nB"},            // an empty last item adds nothing
         {",", ""},
+        // thousands separators as quote sites print them stay inside their item
+        {"DOW 10,512.37+12.3, NASDAQ 2,100.5-3.1, IBM 120", "DOW 10,512.37+12.3\nNASDAQ 2,100.5-3.1\nIBM 120"},
+        {"VOL 1,250,300,X", "VOL 1,250,300\nX"},
+        {"A 1, 2", "A 1\n2"},       // a blank after the comma: two items
+        {"1,", "1"},
     };
     for (const auto& c : cases) EXPECT_EQ(LayoutPageLineFeeds(c.text), QString(c.want)) << c.text;
 }
@@ -121,6 +126,8 @@ TEST(PageLayout, LinesFilledOutWithBlanks)
         {0, -2, "A,B", "A,B"},
         // an offset wider than the line: unchanged
         {25, 20, QString(17, 'A') + ",B", QString(17, 'A') + ",B"},
+        // a number with thousands separators is one item
+        {0, 20, "DOW 10,512.37+12.3, IBM 120", "DOW 10,512.37+12.3" + QString(2, ' ') + "IBM 120" + QString(13, ' ')},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LayoutPageLines(c.offset, c.length, c.text), c.want) << c.offset << "/" << c.length << " " << qPrintable(c.text);

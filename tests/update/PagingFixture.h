@@ -11,6 +11,7 @@
 #include "model/UpdateSettings.h"
 #include "platform/SerialComm.h"
 #include "platform/Wait.h"
+#include "support/ActivityLines.h"
 #include "support/StartupState.h"
 #include "update/COMM.h"
 #include "update/PAGER.h"
@@ -38,9 +39,9 @@ private:
     qint64 m_at = 0;
 };
 
-// The paging line of the tests: pager "123" at 5551234 on port 2, 80
-// characters a page, no retries.
-inline void SetTestPagingLine()
+// The paging settings of the tests: pager 123 at 5551234, one attempt, the
+// line on port 2 (where the fake modem is).
+inline void UseTestPagingLine()
 {
     g_sPagerID = "123";
     g_sPagerPhone = "5551234";
@@ -56,7 +57,7 @@ protected:
     void SetUp() override
     {
         StartupState::SetUp();
-        SetTestPagingLine();
+        UseTestPagingLine();
         SetStatusWindow(nullptr);
         HeadlessStatusWindow().Unload();
         HeadlessStatusWindow().ClearHistory();
@@ -71,13 +72,7 @@ protected:
     }
 
     // The activity lines written so far (without their date and time).
-    static QStringList ActivityLines()
-    {
-        QStringList out;
-        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-            out << line.left(line.lastIndexOf("   "));
-        return out;
-    }
+    static QStringList ActivityLines() { return testenv::ActivityLines(); }
     static int Count(const QStringList& list, const QString& what) { return static_cast<int>(list.count(what)); }
 
     SerialComm port;

@@ -77,6 +77,34 @@ TEST_F(TapPagingTest, ThreePagesInOneCall)
         << line.toStdString();
 }
 
+TEST_F(TapPagingTest, ASplitMadeDuringTheCallDoesNotChangeThePagesStillToBeSent)
+{
+    testenv::FakeModem modem;
+    ASSERT_TRUE(modem.started());
+    g_iPagerMaxLength = 5;
+    // Another window splits its own text while the first page waits for its ACK.
+    QTimer other;
+    bool split = false;
+    QObject::connect(&other, &QTimer::timeout, [&] {
+        if (!split && HeadlessStatusWindow().StatusText() == "Sending Message - Page 1") {
+            QString text = "ZZZZZYYYYYXXXXXW";
+            SplitIntoPages(text);
+            split = true;
+        }
+    });
+    other.start(2);
+    QString message = "AAAAABBBBBCC";
+    SendPage(port, message);
+
+    EXPECT_TRUE(split);
+    EXPECT_EQ(message, "Pager: Message Sent ( 3 Pages)");
+    const QByteArray line = modem.transcript();
+    EXPECT_EQ(line.count(STX), 3);
+    EXPECT_FALSE(line.contains("ZZZZZ")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(Block("AAAAA", "1?:") + Block("BBBBB", "1??") + Block("CC", "13;") + EOT + "\r+++ATH0\r"))
+        << line.toStdString();
+}
+
 struct FailureCase {
     const char* name;
     const char* script;  // the fake modem's script; nullptr: a device that does not exist

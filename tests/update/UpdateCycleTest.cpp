@@ -73,7 +73,7 @@ protected:
         g_iRASTimeout = 60;
         dialup.AddEntry("ISP", "alice", "pw-Secret");
 
-        SetTestPagingLine();
+        UseTestPagingLine();
         g_iPagerMaxLength = 200;
         g_bPageDow = g_bPageNasdaq = g_bPageSP500 = true;
 

@@ -95,6 +95,13 @@ void SaveWindowPlace(const QWidget* window, const QString& prefix, bool withSize
     }
 }
 
+void CentreOnScreen(QWidget* window)
+{
+    const QSize screen = ScreenTwips();
+    window->move(TwipsToPixels((screen.width() - WidthTwips(window)) / 2),
+                 TwipsToPixels((screen.height() - HeightTwips(window)) / 2));
+}
+
 void ShowInFront(QWidget* window)
 {
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);

@@ -43,6 +43,9 @@ void RestoreWindowPlace(QWidget* window, const QString& prefix, int defaultLeft,
 // when withSize; a minimised window writes nothing.
 void SaveWindowPlace(const QWidget* window, const QString& prefix, bool withSize);
 
+// Puts the window in the middle of the primary screen.
+void CentreOnScreen(QWidget* window);
+
 // Shows a modeless window in its normal state (not minimised), in front.
 void ShowInFront(QWidget* window);
 
@@ -55,4 +58,29 @@ Form* LoadOnce(QPointer<Form>& slot)
         slot->Load();
     }
     return slot.data();
+}
+
+// The one loaded window of a kind (null when none is loaded).
+template <class Form>
+QPointer<Form>& LoadedWindow()
+{
+    static QPointer<Form> slot;
+    return slot;
+}
+
+// The loaded window of that kind (loaded when none is), shown modeless in its
+// normal state and in front.
+template <class Form>
+Form* ShowLoadedWindow()
+{
+    Form* form = LoadOnce(LoadedWindow<Form>());
+    ShowInFront(form);
+    return form;
+}
+
+// Called by a window's destructor: from then on it is not the loaded one.
+template <class Form>
+void ForgetLoadedWindow(const Form* form)
+{
+    if (LoadedWindow<Form>() == form) LoadedWindow<Form>() = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -90,6 +91,21 @@ bool ShowPrintDialog(QPrinter& printer, const QString& title)
     dialog.setWindowTitle(title.isEmpty() ? AppTitle() : title);
     return dialog.exec() == QDialog::Accepted;
 }
+QString ShowInputBox(const InputBoxRequest& request)
+{
+    if (!haveWidgets()) return QString();
+    QInputDialog dialog;
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.prompt);
+    dialog.setTextValue(request.defaultText);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.textValue();
+}
+
+void SoundBeep()
+{
+    if (haveWidgets()) QApplication::beep();
+}
 } // namespace
 
 void InstallWindowServices(bool onlyWhereMissing)
@@ -98,6 +114,8 @@ void InstallWindowServices(bool onlyWhereMissing)
         SetMessageBoxDisplay(ShowMessageBox);
         SetFileDialogDisplay(ShowFileDialog);
         SetPrintDialogDisplay(ShowPrintDialog);
+        SetInputBoxDisplay(ShowInputBox);
+        SetBeepDisplay(SoundBeep);
     }
     SetTerminalBoxProvider([]() -> TextBox& {
         // A program without a widget application has no window to load.
