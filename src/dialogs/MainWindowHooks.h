@@ -6,10 +6,10 @@
 #include <functional>
 
 struct MainWindowHooks {
-    std::function<void(bool enabled)> enableMailMenus;  // mnuMail and the tray menu's mnuviewMail
-    std::function<void(bool visible)> showWWWButtons;   // picWWWButtons
-    std::function<void()> trayRemove;                   // deletes the tray icon when it is shown
-    std::function<void()> trayModify;                   // the tray icon takes the window's icon
+    std::function<void(bool enabled)> enableMailMenus; // mnuMail and the tray menu's mnuviewMail
+    std::function<void(bool visible)> showWWWButtons;  // picWWWButtons
+    std::function<void()> trayRemove;                  // deletes the tray icon when it is shown
+    std::function<void()> trayModify;                  // the tray icon takes the window's icon
 };
 
 void SetMainWindowHooks(MainWindowHooks hooks);

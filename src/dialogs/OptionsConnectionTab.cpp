@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 
 #include "common/StatusLine.h"
+#include "dialogs/DialogControls.h"
 #include "dialogs/OptionsMailTab.h"
 #include "dialogs/OptionsNumbers.h"
 #include "dialogs/frmOptions.h"
@@ -19,8 +20,7 @@
 #include "update/ProgressWindow.h"
 #include "update/RAS.h"
 
-const QString OptionsConnectionTab::kProxyPortText =
-    QStringLiteral("The proxy port must be a number from 1 to 65535.");
+const QString OptionsConnectionTab::kProxyPortText = QStringLiteral("The proxy port must be a number from 1 to 65535.");
 
 namespace {
 constexpr int kShortestTimeout = 60;
@@ -46,40 +46,40 @@ private:
 OptionsConnectionTab::OptionsConnectionTab(frmOptions& form)
     : OptionsTab(form, "Frame1(2)", QStringLiteral("Internet Connection"))
 {
-    optRASType[0] = MakeOption(this, "optRASType", 0, QStringLiteral("Use Dial-Up Networking"), 120, 240, 3000);
-    optRASType[1] = MakeOption(this, "optRASType", 1, QStringLiteral("Use Direct Connection"), 120, 540, 3000);
-    optRASType[2] = MakeOption(this, "optRASType", 2, QStringLiteral("Run External Dialer"), 120, 840, 3000);
+    optRASType[0] = dlg::Option(this, "optRASType(0)", QStringLiteral("Use Dial-Up Networking"), 120, 240, 3000);
+    optRASType[1] = dlg::Option(this, "optRASType(1)", QStringLiteral("Use Direct Connection"), 120, 540, 3000);
+    optRASType[2] = dlg::Option(this, "optRASType(2)", QStringLiteral("Run External Dialer"), 120, 840, 3000);
     auto* types = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) types->addButton(optRASType[static_cast<std::size_t>(i)], i);
     optRASType[0]->setChecked(true);
 
-    frameDUN = MakeFrame(this, "frameDUN", QStringLiteral("Dial-Up Networking"), 120, 1170, 3060, 2250);
-    Label10 = MakeLabel(frameDUN, "Label10", QStringLiteral("Service Name:"), 120, 330, 1200);
-    cmbEntries = MakeList(frameDUN, "cmbEntries", 1320, 300, 1620, true);
-    Label15 = MakeLabel(frameDUN, "Label15", QStringLiteral("User ID:"), 120, 720, 1200);
-    txtRASUserName = MakeEdit(frameDUN, "txtRASUserName", 1320, 690, 1620);
-    Label16 = MakeLabel(frameDUN, "Label16", QStringLiteral("Password:"), 120, 1110, 1200);
-    txtRASPassword = MakePasswordEdit(frameDUN, "txtRASPassword", 1320, 1080, 1620);
-    Label11 = MakeLabel(frameDUN, "Label11", QStringLiteral("Timeout:"), 120, 1500, 1200);
-    txtRASTimeout = MakeEdit(frameDUN, "txtRASTimeout", 1320, 1470, 600);
-    Label18 = MakeLabel(frameDUN, "Label18", QStringLiteral("Retries:"), 120, 1890, 1200);
-    txtRASRetries = MakeEdit(frameDUN, "txtRASRetries", 1320, 1860, 600);
-    cmdTestConn = MakeButton(this, "cmdTestConn", QStringLiteral("Test Connection"), 120, 3570, 1800);
+    frameDUN = dlg::Frame(this, "frameDUN", QStringLiteral("Dial-Up Networking"), 120, 1170, 3060, 2250);
+    Label10 = dlg::Label(frameDUN, "Label10", QStringLiteral("Service Name:"), 120, 330, 1200);
+    cmbEntries = EditableCombo(frameDUN, "cmbEntries", 1320, 300, 1620);
+    Label15 = dlg::Label(frameDUN, "Label15", QStringLiteral("User ID:"), 120, 720, 1200);
+    txtRASUserName = dlg::Edit(frameDUN, "txtRASUserName", 1320, 690, 1620);
+    Label16 = dlg::Label(frameDUN, "Label16", QStringLiteral("Password:"), 120, 1110, 1200);
+    txtRASPassword = PasswordEdit(frameDUN, "txtRASPassword", 1320, 1080, 1620);
+    Label11 = dlg::Label(frameDUN, "Label11", QStringLiteral("Timeout:"), 120, 1500, 1200);
+    txtRASTimeout = dlg::Edit(frameDUN, "txtRASTimeout", 1320, 1470, 600);
+    Label18 = dlg::Label(frameDUN, "Label18", QStringLiteral("Retries:"), 120, 1890, 1200);
+    txtRASRetries = dlg::Edit(frameDUN, "txtRASRetries", 1320, 1860, 600);
+    cmdTestConn = dlg::Button(this, "cmdTestConn", QStringLiteral("Test Connection"), 120, 3570, 1800);
 
-    frameDialer = MakeFrame(this, "frameDialer", QStringLiteral("External Dialer Path and Filename"), 3300, 180,
-                            3090, 780);
-    txtRASExternalPath = MakeEdit(frameDialer, "txtRASExternalPath", 120, 330, 2850);
+    frameDialer =
+        dlg::Frame(this, "frameDialer", QStringLiteral("External Dialer Path and Filename"), 3300, 180, 3090, 780);
+    txtRASExternalPath = dlg::Edit(frameDialer, "txtRASExternalPath", 120, 330, 2850);
     frameDialer->setEnabled(false);
 
-    chkProxy = MakeCheck(this, "chkProxy", QStringLiteral("Use Proxy Server"), 3300, 1140, 3000);
-    frameProxy = MakeFrame(this, "frameProxy", QStringLiteral("Proxy Server Information"), 3300, 1470, 3090, 1680);
-    Label38 = MakeLabel(frameProxy, "Label38", QStringLiteral("Host Name:"), 120, 330, 1140);
-    txtHTTPProxyHostname = MakeEdit(frameProxy, "txtHTTPProxyHostname", 1260, 300, 1710);
-    Label39 = MakeLabel(frameProxy, "Label39", QStringLiteral("Host Address:"), 120, 720, 1140);
-    txtHTTPProxyAddress = MakeEdit(frameProxy, "txtHTTPProxyAddress", 1260, 690, 1710);
+    chkProxy = dlg::Check(this, "chkProxy", QStringLiteral("Use Proxy Server"), 3300, 1140, 3000);
+    frameProxy = dlg::Frame(this, "frameProxy", QStringLiteral("Proxy Server Information"), 3300, 1470, 3090, 1680);
+    Label38 = dlg::Label(frameProxy, "Label38", QStringLiteral("Host Name:"), 120, 330, 1140);
+    txtHTTPProxyHostname = dlg::Edit(frameProxy, "txtHTTPProxyHostname", 1260, 300, 1710);
+    Label39 = dlg::Label(frameProxy, "Label39", QStringLiteral("Host Address:"), 120, 720, 1140);
+    txtHTTPProxyAddress = dlg::Edit(frameProxy, "txtHTTPProxyAddress", 1260, 690, 1710);
     txtHTTPProxyAddress->setToolTip(QStringLiteral("IP address of proxy server"));
-    Label42 = MakeLabel(frameProxy, "Label42", QStringLiteral("Port:"), 120, 1110, 1140);
-    txtHTTPProxyPort = MakeEdit(frameProxy, "txtHTTPProxyPort", 1260, 1080, 900);
+    Label42 = dlg::Label(frameProxy, "Label42", QStringLiteral("Port:"), 120, 1110, 1140);
+    txtHTTPProxyPort = dlg::Edit(frameProxy, "txtHTTPProxyPort", 1260, 1080, 900);
     txtHTTPProxyPort->setToolTip(QStringLiteral("Proxy Port (default 80)"));
     // Only digits can be typed; the range is checked when the box is left.
     txtHTTPProxyPort->setValidator(

@@ -9,7 +9,7 @@
 class OptionsConnectionTab : public OptionsTab {
     Q_OBJECT
 public:
-    static const QString kProxyPortText;  // the message for a proxy port outside 1 to 65535
+    static const QString kProxyPortText; // the message for a proxy port outside 1 to 65535
 
     explicit OptionsConnectionTab(frmOptions& form);
 

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "common/NumText.h"
+#include "dialogs/DialogControls.h"
 #include "dialogs/OptionsAlarmsTab.h"
 #include "dialogs/OptionsNumbers.h"
 #include "dialogs/frmOptions.h"
@@ -33,50 +34,49 @@ constexpr int kShortestDelay = 4;
 const QString kDefaultPageLength = QStringLiteral("80");
 const QString kNumericSentText = QStringLiteral("You should receive the page 01-2-1234 shortly...");
 const QString kSentText = QStringLiteral("You should receive the page: This is a test message from Quorvane...");
-const QString kNotSentText =
-    QStringLiteral("The test page could not be sent. The activity box says why.");
+const QString kNotSentText = QStringLiteral("The test page could not be sent. The activity box says why.");
 } // namespace
 
 OptionsDirectPagingTab::OptionsDirectPagingTab(frmOptions& form)
     : OptionsTab(form, "Frame1(4)", QStringLiteral("Direct Paging"))
 {
     const int labelLeft = 120, listLeft = 1320, listWidth = 1380;
-    Label25 = MakeLabel(this, "Label25", QStringLiteral("Service Name"), labelLeft, 270, 1200);
-    cmbPGRService = MakeList(this, "cmbPGRService", listLeft, 240, listWidth);
-    Label26 = MakeLabel(this, "Label26", QStringLiteral("Baud Rate"), labelLeft, 660, 1200);
-    cmbPGRBaud = MakeList(this, "cmbPGRBaud", listLeft, 630, listWidth);
-    Label27 = MakeLabel(this, "Label27", QStringLiteral("Parity"), labelLeft, 1050, 1200);
-    cmbPGRParity = MakeList(this, "cmbPGRParity", listLeft, 1020, listWidth);
-    Label28 = MakeLabel(this, "Label28", QStringLiteral("Data Bits"), labelLeft, 1440, 1200);
-    cmbPGRDatabits = MakeList(this, "cmbPGRDatabits", listLeft, 1410, listWidth);
-    Label29 = MakeLabel(this, "Label29", QStringLiteral("Stop Bits"), labelLeft, 1830, 1200);
-    cmbPGRStopbits = MakeList(this, "cmbPGRStopbits", listLeft, 1800, listWidth);
+    Label25 = dlg::Label(this, "Label25", QStringLiteral("Service Name"), labelLeft, 270, 1200);
+    cmbPGRService = dlg::Combo(this, "cmbPGRService", listLeft, 240, listWidth);
+    Label26 = dlg::Label(this, "Label26", QStringLiteral("Baud Rate"), labelLeft, 660, 1200);
+    cmbPGRBaud = dlg::Combo(this, "cmbPGRBaud", listLeft, 630, listWidth);
+    Label27 = dlg::Label(this, "Label27", QStringLiteral("Parity"), labelLeft, 1050, 1200);
+    cmbPGRParity = dlg::Combo(this, "cmbPGRParity", listLeft, 1020, listWidth);
+    Label28 = dlg::Label(this, "Label28", QStringLiteral("Data Bits"), labelLeft, 1440, 1200);
+    cmbPGRDatabits = dlg::Combo(this, "cmbPGRDatabits", listLeft, 1410, listWidth);
+    Label29 = dlg::Label(this, "Label29", QStringLiteral("Stop Bits"), labelLeft, 1830, 1200);
+    cmbPGRStopbits = dlg::Combo(this, "cmbPGRStopbits", listLeft, 1800, listWidth);
 
-    chkDigital = MakeCheck(this, "chkDigital", QStringLiteral("Digital Pager?"), labelLeft, 2310, 2640);
+    chkDigital = dlg::Check(this, "chkDigital", QStringLiteral("Digital Pager?"), labelLeft, 2310, 2640);
     chkDigital->setToolTip(QStringLiteral("Does you pager only display numbers?"));
-    lblDelay = MakeLabel(this, "lblDelay", QStringLiteral("Delay (sec)"), labelLeft, 2730, 1100);
-    txtDelay = MakeEdit(this, "txtDelay", listLeft, 2700, 600);
+    lblDelay = dlg::Label(this, "lblDelay", QStringLiteral("Delay (sec)"), labelLeft, 2730, 1100);
+    txtDelay = dlg::Edit(this, "txtDelay", listLeft, 2700, 600);
     txtDelay->setToolTip(QStringLiteral("Delay after dialing pager before message is sent"));
-    lblPrefix = MakeLabel(this, "lblPrefix", QStringLiteral("Message Prefix"), labelLeft, 3120, 1140);
-    txtPrefix = MakeEdit(this, "txtPrefix", listLeft, 3090, listWidth);
+    lblPrefix = dlg::Label(this, "lblPrefix", QStringLiteral("Message Prefix"), labelLeft, 3120, 1140);
+    txtPrefix = dlg::Edit(this, "txtPrefix", listLeft, 3090, listWidth);
     txtPrefix->setToolTip(QStringLiteral("Characters to precede the numeric page."));
 
     const int rightLabel = 2820, editLeft = 4800, editWidth = 1590;
-    Label30 = MakeLabel(this, "Label30", QStringLiteral("Pager Identifier:"), rightLabel, 270, 1980);
-    txtPagerId = MakeEdit(this, "txtPagerId", editLeft, 240, editWidth);
+    Label30 = dlg::Label(this, "Label30", QStringLiteral("Pager Identifier:"), rightLabel, 270, 1980);
+    txtPagerId = dlg::Edit(this, "txtPagerId", editLeft, 240, editWidth);
     txtPagerId->setToolTip(QStringLiteral("pager identifier (usually 7 digits)"));
-    Label31 = MakeLabel(this, "Label31", QStringLiteral("Password:"), rightLabel, 660, 1980);
-    txtPGRPassword = MakePasswordEdit(this, "txtPGRPassword", editLeft, 630, editWidth);
+    Label31 = dlg::Label(this, "Label31", QStringLiteral("Password:"), rightLabel, 660, 1980);
+    txtPGRPassword = PasswordEdit(this, "txtPGRPassword", editLeft, 630, editWidth);
     txtPGRPassword->setToolTip(QStringLiteral("typically blank"));
-    Label32 = MakeLabel(this, "Label32", QStringLiteral("PGR Service Phone No.:"), rightLabel, 1050, 1980);
-    txtPGRPhone = MakeEdit(this, "txtPGRPhone", editLeft, 1020, editWidth);
+    Label32 = dlg::Label(this, "Label32", QStringLiteral("PGR Service Phone No.:"), rightLabel, 1050, 1980);
+    txtPGRPhone = dlg::Edit(this, "txtPGRPhone", editLeft, 1020, editWidth);
     txtPGRPhone->setToolTip(QStringLiteral("Dialup number to your pager service"));
-    Label33 = MakeLabel(this, "Label33", QStringLiteral("Max Page Length:"), rightLabel, 1440, 1980);
-    txtPGRMaxLength = MakeEdit(this, "txtPGRMaxLength", editLeft, 1410, 700);
+    Label33 = dlg::Label(this, "Label33", QStringLiteral("Max Page Length:"), rightLabel, 1440, 1980);
+    txtPGRMaxLength = dlg::Edit(this, "txtPGRMaxLength", editLeft, 1410, 700);
     txtPGRMaxLength->setToolTip(QStringLiteral("maximum number of characters per page"));
-    Label34 = MakeLabel(this, "Label34", QStringLiteral("User Name (Optional):"), rightLabel, 1830, 1980);
-    txtPGRUserName = MakeEdit(this, "txtPGRUserName", editLeft, 1800, editWidth);
-    cmdTestPage = MakeButton(this, "cmdTestPage", QStringLiteral("Test Page"), editLeft, 3570, editWidth);
+    Label34 = dlg::Label(this, "Label34", QStringLiteral("User Name (Optional):"), rightLabel, 1830, 1980);
+    txtPGRUserName = dlg::Edit(this, "txtPGRUserName", editLeft, 1800, editWidth);
+    cmdTestPage = dlg::Button(this, "cmdTestPage", QStringLiteral("Test Page"), editLeft, 3570, editWidth);
     cmdTestPage->setToolTip(QStringLiteral("Test a sample page to your dial-up paging service."));
 
     // A numeric pager's controls start hidden, as for a clear box.

@@ -11,8 +11,8 @@ public:
     static const QString kPageLengthText;
     static const QString kPagerIdDashText;
     // What the test page carries.
-    static const QString kTestDigits;       // "01*2*1234#"
-    static const QString kTestMessage;      // the alphanumeric and e-mail text
+    static const QString kTestDigits;  // "01*2*1234#"
+    static const QString kTestMessage; // the alphanumeric and e-mail text
 
     explicit OptionsDirectPagingTab(frmOptions& form);
 

@@ -1,16 +1,15 @@
 #include "dialogs/OptionsLoader.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <exception>
 #include <functional>
 
 #include "common/ui/CheckBoxes.h"
+#include "common/ui/WindowPlace.h"
 #include "dialogs/OptionsAlarmsTab.h"
 #include "dialogs/OptionsConnectionTab.h"
 #include "dialogs/OptionsDirectPagingTab.h"
@@ -73,21 +72,14 @@ void Tick(QCheckBox* box, bool on)
 
 // ---- the steps, in the order the dialog opens
 
-void CentreOnScreen(frmOptions& f)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    f.move(area.left() + (area.width() - f.frameGeometry().width()) / 2,
-           area.top() + (area.height() - f.frameGeometry().height()) / 2);
-}
-
 void ShowGeneralFrame(frmOptions& f)
 {
     f.tbsServer->setCurrentIndex(0);
     for (int i = 0; i < frmOptions::kTabs; ++i)
-        if (i == 0) f.ShowFrame(0);
-        else f.Frame1[static_cast<std::size_t>(i)]->setVisible(false);
+        if (i == 0)
+            f.ShowFrame(0);
+        else
+            f.Frame1[static_cast<std::size_t>(i)]->setVisible(false);
 }
 
 void FillServiceLists(frmOptions& f)
@@ -279,7 +271,7 @@ void FillStockNews(frmOptions& f)
 void LoadOptions(frmOptions& f)
 {
     Step([&] { f.HoldMinuteTimer(); });
-    Step([&] { CentreOnScreen(f); });
+    Step([&] { CentreOnScreen(&f); });
     Step([&] { ShowGeneralFrame(f); });
     if (g_iConnectionType == 0) Step([&] { f.Connection->FillPhoneBook(); });
     Step([&] { FillServiceLists(f); });

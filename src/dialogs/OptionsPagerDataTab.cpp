@@ -5,45 +5,45 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "dialogs/DialogControls.h"
 #include "dialogs/OptionsNumbers.h"
 #include "dialogs/frmOptions.h"
 #include "platform/MessageBox.h"
 
 const QString OptionsPagerDataTab::kLineLengthText = QStringLiteral("The line length must be 1 or more.");
 
-OptionsPagerDataTab::OptionsPagerDataTab(frmOptions& form)
-    : OptionsTab(form, "Frame1(6)", QStringLiteral("Pager Data"))
+OptionsPagerDataTab::OptionsPagerDataTab(frmOptions& form) : OptionsTab(form, "Frame1(6)", QStringLiteral("Pager Data"))
 {
-    chkDow = MakeCheck(this, "chkDow", QStringLiteral("Page DOW"), 120, 240, 1900);
+    chkDow = dlg::Check(this, "chkDow", QStringLiteral("Page DOW"), 120, 240, 1900);
     chkDow->setToolTip(QStringLiteral("Send DOW quotes to your pager"));
-    chkNasdaq = MakeCheck(this, "chkNasdaq", QStringLiteral("Page NASDAQ"), 2160, 240, 1900);
+    chkNasdaq = dlg::Check(this, "chkNasdaq", QStringLiteral("Page NASDAQ"), 2160, 240, 1900);
     chkNasdaq->setToolTip(QStringLiteral("Send NASDAQ quotes to your pager"));
-    chkSP500 = MakeCheck(this, "chkSP500", QStringLiteral("Page S&&P 500"), 4200, 240, 2100);
+    chkSP500 = dlg::Check(this, "chkSP500", QStringLiteral("Page S&&P 500"), 4200, 240, 2100);
     chkSP500->setToolTip(QStringLiteral("Send S&P 500 quotes to your pager"));
 
-    frameData = MakeFrame(this, "frameData", QStringLiteral("Stock Paging Data"), 120, 660, 6270, 1080);
+    frameData = dlg::Frame(this, "frameData", QStringLiteral("Stock Paging Data"), 120, 660, 6270, 1080);
     optPageFormat[0] =
-        MakeOption(frameData, "optPageFormat", 0, QStringLiteral("Stock Price (IBM 102.5)"), 240, 330, 5900);
-    optPageFormat[1] = MakeOption(frameData, "optPageFormat", 1,
-                                  QStringLiteral("Stock Price and Stock Change (IBM 102.5+5.25)"), 240, 690, 5900);
+        dlg::Option(frameData, "optPageFormat(0)", QStringLiteral("Stock Price (IBM 102.5)"), 240, 330, 5900);
+    optPageFormat[1] = dlg::Option(frameData, "optPageFormat(1)",
+                                   QStringLiteral("Stock Price and Stock Change (IBM 102.5+5.25)"), 240, 690, 5900);
     auto* formats = new QButtonGroup(this);
     formats->addButton(optPageFormat[0], 0);
     formats->addButton(optPageFormat[1], 1);
     optPageFormat[0]->setChecked(true);
 
-    chkFormatPage = MakeCheck(this, "chkFormatPage", QStringLiteral("Use Formatted Paging (one line per stock)"), 120,
-                              1950, 6000);
-    optFormat[0] = MakeOption(this, "optFormat", 0, QStringLiteral("Use Line Feed <LF>"), 480, 2370, 2700);
-    optFormat[1] = MakeOption(this, "optFormat", 1, QStringLiteral("Pad with spaces"), 480, 2730, 2700);
+    chkFormatPage =
+        dlg::Check(this, "chkFormatPage", QStringLiteral("Use Formatted Paging (one line per stock)"), 120, 1950, 6000);
+    optFormat[0] = dlg::Option(this, "optFormat(0)", QStringLiteral("Use Line Feed <LF>"), 480, 2370, 2700);
+    optFormat[1] = dlg::Option(this, "optFormat(1)", QStringLiteral("Pad with spaces"), 480, 2730, 2700);
     auto* styles = new QButtonGroup(this);
     styles->addButton(optFormat[0], 0);
     styles->addButton(optFormat[1], 1);
     optFormat[0]->setChecked(true);
-    lblOffset = MakeLabel(this, "lblOffset", QStringLiteral("Offset"), 3480, 2370, 1200);
-    txtPageOffset = MakeEdit(this, "txtPageOffset", 4740, 2340, 700);
+    lblOffset = dlg::Label(this, "lblOffset", QStringLiteral("Offset"), 3480, 2370, 1200);
+    txtPageOffset = dlg::Edit(this, "txtPageOffset", 4740, 2340, 700);
     txtPageOffset->setToolTip(QStringLiteral("Number of unusable characters on the first line of your pager display."));
-    lblLineLength = MakeLabel(this, "lblLineLength", QStringLiteral("Line Length"), 3480, 2760, 1200);
-    txtPageLineLength = MakeEdit(this, "txtPageLineLength", 4740, 2730, 700);
+    lblLineLength = dlg::Label(this, "lblLineLength", QStringLiteral("Line Length"), 3480, 2760, 1200);
+    txtPageLineLength = dlg::Edit(this, "txtPageLineLength", 4740, 2730, 700);
     txtPageLineLength->setToolTip(QStringLiteral("Max number of characters per line on your pager display."));
 
     connect(formats, &QButtonGroup::idToggled, this, [this](int id, bool on) {

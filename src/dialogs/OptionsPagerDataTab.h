@@ -8,7 +8,7 @@
 class OptionsPagerDataTab : public OptionsTab {
     Q_OBJECT
 public:
-    static const QString kLineLengthText;  // the message for a line length below 1
+    static const QString kLineLengthText; // the message for a line length below 1
 
     explicit OptionsPagerDataTab(frmOptions& form);
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "dialogs/DialogControls.h"
 #include "dialogs/OptionsDirectPagingTab.h"
 #include "dialogs/OptionsPagerDataTab.h"
 #include "dialogs/frmOptions.h"
@@ -36,44 +37,43 @@ bool ValidSlot(int slot)
 OptionsQuoteServerTab::OptionsQuoteServerTab(frmOptions& form)
     : OptionsTab(form, "Frame1(1)", QStringLiteral("Quote Servers"))
 {
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Default Stock Server"), 120, 240, 2900);
-    cmbQSService = MakeList(this, "cmbQSService", 120, 480, 2900);
-    Label40 = MakeLabel(this, "Label40", QStringLiteral("Option Server"), 120, 870, 2900);
-    cmbOption = MakeList(this, "cmbOption", 120, 1110, 2900);
-    Label6 = MakeLabel(this, "Label6", QStringLiteral("News Server"), 120, 1500, 2900);
-    cmbNews = MakeList(this, "cmbNews", 120, 1740, 2900);
+    Label1 = dlg::Label(this, "Label1", QStringLiteral("Default Stock Server"), 120, 240, 2900);
+    cmbQSService = dlg::Combo(this, "cmbQSService", 120, 480, 2900);
+    Label40 = dlg::Label(this, "Label40", QStringLiteral("Option Server"), 120, 870, 2900);
+    cmbOption = dlg::Combo(this, "cmbOption", 120, 1110, 2900);
+    Label6 = dlg::Label(this, "Label6", QStringLiteral("News Server"), 120, 1500, 2900);
+    cmbNews = dlg::Combo(this, "cmbNews", 120, 1740, 2900);
 
-    lblQSLogin = MakeLabel(this, "lblQSLogin", QStringLiteral("Stock Server Login"), 3240, 240, 3000);
-    lblQSUsername = MakeLabel(this, "lblQSUsername", QStringLiteral("Username:"), 3240, 540, 1020);
-    txtQSLogin = MakeEdit(this, "txtQSLogin", 4300, 510, 2090);
+    lblQSLogin = dlg::Label(this, "lblQSLogin", QStringLiteral("Stock Server Login"), 3240, 240, 3000);
+    lblQSUsername = dlg::Label(this, "lblQSUsername", QStringLiteral("Username:"), 3240, 540, 1020);
+    txtQSLogin = dlg::Edit(this, "txtQSLogin", 4300, 510, 2090);
     txtQSLogin->setToolTip(QStringLiteral("Username of the specified quote server."));
-    lblQSPassword = MakeLabel(this, "lblQSPassword", QStringLiteral("Password:"), 3240, 900, 1020);
-    txtQSPassword = MakePasswordEdit(this, "txtQSPassword", 4300, 870, 2090);
+    lblQSPassword = dlg::Label(this, "lblQSPassword", QStringLiteral("Password:"), 3240, 900, 1020);
+    txtQSPassword = PasswordEdit(this, "txtQSPassword", 4300, 870, 2090);
     txtQSPassword->setToolTip(QStringLiteral("Password of the specified quote server."));
-    chkFindFastest = MakeCheck(this, "chkFindFastest", QStringLiteral("Find Fastest Server"), 3240, 1290, 3000);
-    chkFindFastest->setToolTip(QStringLiteral(
-        "Checking this will ping each quote server and automatically select the fastest one."));
-    frameQuoteSource = MakeFrame(this, "frameQuoteSource", QStringLiteral("Quote Source"), 3240, 1590, 3150, 720);
-    optQSData[1] = MakeOption(frameQuoteSource, "optQSData", 1, QStringLiteral("Expanded"), 180, 330, 1400);
-    optQSData[0] = MakeOption(frameQuoteSource, "optQSData", 0, QStringLiteral("Basic"), 1680, 330, 1300);
+    chkFindFastest = dlg::Check(this, "chkFindFastest", QStringLiteral("Find Fastest Server"), 3240, 1290, 3000);
+    chkFindFastest->setToolTip(
+        QStringLiteral("Checking this will ping each quote server and automatically select the fastest one."));
+    frameQuoteSource = dlg::Frame(this, "frameQuoteSource", QStringLiteral("Quote Source"), 3240, 1590, 3150, 720);
+    optQSData[1] = dlg::Option(frameQuoteSource, "optQSData(1)", QStringLiteral("Expanded"), 180, 330, 1400);
+    optQSData[0] = dlg::Option(frameQuoteSource, "optQSData(0)", QStringLiteral("Basic"), 1680, 330, 1300);
     auto* source = new QButtonGroup(this);
     source->addButton(optQSData[0], 0);
     source->addButton(optQSData[1], 1);
     optQSData[0]->setChecked(true);
 
-    Frame6 = MakeFrame(this, "Frame6", QStringLiteral("Non-Internet Quote Server Properties"), 120, 2430, 6270,
-                       1530);
-    Label2 = MakeLabel(Frame6, "Label2", QStringLiteral("Baud Rate"), 120, 330, 1020);
-    cmbQSBaud = MakeList(Frame6, "cmbQSBaud", 1200, 300, 1500);
-    Label3 = MakeLabel(Frame6, "Label3", QStringLiteral("Parity"), 120, 720, 1020);
-    cmbQSParity = MakeList(Frame6, "cmbQSParity", 1200, 690, 1500);
-    Label4 = MakeLabel(Frame6, "Label4", QStringLiteral("Data Bits"), 120, 1110, 1020);
-    cmbQSDatabits = MakeList(Frame6, "cmbQSDatabits", 1200, 1080, 1500);
-    Label5 = MakeLabel(Frame6, "Label5", QStringLiteral("Stop Bits"), 3000, 330, 1260);
-    cmbQSStopbits = MakeList(Frame6, "cmbQSStopbits", 4320, 300, 1500);
-    Label9 = MakeLabel(Frame6, "Label9", QStringLiteral("Phone Number:"), 3000, 720, 1260);
-    txtQSPhone = MakeEdit(Frame6, "txtQSPhone", 4320, 690, 1800);
-    Label8 = MakeLabel(this, "Label8", QStringLiteral("(Press F1 for Help)"), 120, 4050, 3000);
+    Frame6 = dlg::Frame(this, "Frame6", QStringLiteral("Non-Internet Quote Server Properties"), 120, 2430, 6270, 1530);
+    Label2 = dlg::Label(Frame6, "Label2", QStringLiteral("Baud Rate"), 120, 330, 1020);
+    cmbQSBaud = dlg::Combo(Frame6, "cmbQSBaud", 1200, 300, 1500);
+    Label3 = dlg::Label(Frame6, "Label3", QStringLiteral("Parity"), 120, 720, 1020);
+    cmbQSParity = dlg::Combo(Frame6, "cmbQSParity", 1200, 690, 1500);
+    Label4 = dlg::Label(Frame6, "Label4", QStringLiteral("Data Bits"), 120, 1110, 1020);
+    cmbQSDatabits = dlg::Combo(Frame6, "cmbQSDatabits", 1200, 1080, 1500);
+    Label5 = dlg::Label(Frame6, "Label5", QStringLiteral("Stop Bits"), 3000, 330, 1260);
+    cmbQSStopbits = dlg::Combo(Frame6, "cmbQSStopbits", 4320, 300, 1500);
+    Label9 = dlg::Label(Frame6, "Label9", QStringLiteral("Phone Number:"), 3000, 720, 1260);
+    txtQSPhone = dlg::Edit(Frame6, "txtQSPhone", 4320, 690, 1800);
+    Label8 = dlg::Label(this, "Label8", QStringLiteral("(Press F1 for Help)"), 120, 4050, 3000);
 
     connect(cmbQSService, &QComboBox::currentIndexChanged, this, [this] { cmbQSService_Click(); });
 }
@@ -141,9 +141,9 @@ void OptionsQuoteServerTab::cmbQSService_Click()
     const int position = cmbQSService->currentIndex();
     // 4, 5.
     frameQuoteSource->setEnabled(!Withdrawn(position));
-    for (QWidget* w : {static_cast<QWidget*>(cmbQSBaud), static_cast<QWidget*>(cmbQSParity),
-                       static_cast<QWidget*>(cmbQSStopbits), static_cast<QWidget*>(cmbQSDatabits),
-                       static_cast<QWidget*>(txtQSPhone)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmbQSBaud), static_cast<QWidget*>(cmbQSParity), static_cast<QWidget*>(cmbQSStopbits),
+          static_cast<QWidget*>(cmbQSDatabits), static_cast<QWidget*>(txtQSPhone)})
         w->setEnabled(false);
     chkFindFastest->setEnabled(true);
     cmbOption->setEnabled(true);
@@ -157,9 +157,9 @@ void OptionsQuoteServerTab::cmbQSService_Click()
     const QuoteServiceEntry& chosen = g_QuoteServices[static_cast<std::size_t>(slot)];
     txtQSLogin->setText(login ? chosen.Login : QString());
     txtQSPassword->setText(login ? chosen.Password : QString());
-    for (QWidget* w : {static_cast<QWidget*>(txtQSLogin), static_cast<QWidget*>(txtQSPassword),
-                       static_cast<QWidget*>(lblQSLogin), static_cast<QWidget*>(lblQSPassword),
-                       static_cast<QWidget*>(lblQSUsername)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtQSLogin), static_cast<QWidget*>(txtQSPassword), static_cast<QWidget*>(lblQSLogin),
+          static_cast<QWidget*>(lblQSPassword), static_cast<QWidget*>(lblQSUsername)})
         w->setVisible(login);
     f.m_iLoginSlot = static_cast<qint16>(slot);
 }

@@ -36,7 +36,7 @@ public:
     QComboBox* cmbNews = nullptr;
     QCheckBox* chkFindFastest = nullptr;
     QGroupBox* frameQuoteSource = nullptr;
-    std::array<QRadioButton*, 2> optQSData{};  // 0 "Basic", 1 "Expanded"
+    std::array<QRadioButton*, 2> optQSData{}; // 0 "Basic", 1 "Expanded"
     QLabel* lblQSLogin = nullptr;
     QLabel* lblQSUsername = nullptr;
     QLineEdit* txtQSLogin = nullptr;

@@ -71,12 +71,27 @@ void SetIf(qint16& setting, Read read, const QString& text)
     if (read(text, v)) setting = v;
 }
 
-bool ReadLeading16(const QString& t, qint16& v) { return LeadingNumber(t, v); }
-bool ReadStrict16(const QString& t, qint16& v) { return StrictNumber(t, v); }
-bool ReadTruncated16(const QString& t, qint16& v) { return TruncatedNumber(t, v); }
+bool ReadLeading16(const QString& t, qint16& v)
+{
+    return LeadingNumber(t, v);
+}
+bool ReadStrict16(const QString& t, qint16& v)
+{
+    return StrictNumber(t, v);
+}
+bool ReadTruncated16(const QString& t, qint16& v)
+{
+    return TruncatedNumber(t, v);
+}
 // Lengths below 1 are refused like text that is not a number.
-bool ReadLength16(const QString& t, qint16& v) { return StrictNumber(t, v) && v >= 1; }
-bool ReadTruncatedLength16(const QString& t, qint16& v) { return TruncatedNumber(t, v) && v >= 1; }
+bool ReadLength16(const QString& t, qint16& v)
+{
+    return StrictNumber(t, v) && v >= 1;
+}
+bool ReadTruncatedLength16(const QString& t, qint16& v)
+{
+    return TruncatedNumber(t, v) && v >= 1;
+}
 
 // ---- the three checks
 
@@ -95,8 +110,7 @@ bool ChecksPass(frmOptions& f)
         }
     }
     const OptionsConnectionTab* c = f.Connection;
-    if (Ticked(c->chkProxy) && c->txtHTTPProxyHostname->text().isEmpty() &&
-        c->txtHTTPProxyAddress->text().isEmpty()) {
+    if (Ticked(c->chkProxy) && c->txtHTTPProxyHostname->text().isEmpty() && c->txtHTTPProxyAddress->text().isEmpty()) {
         MsgBox(QStringLiteral("You must enter either a host name or host address for the proxy server."));
         return false;
     }
@@ -163,8 +177,8 @@ void SaveConnection(frmOptions& f)
         const bool proxy = Ticked(t->chkProxy);
         g_sProxyAddress = t->txtHTTPProxyAddress->text();
         g_sProxyHostName = t->txtHTTPProxyHostname->text();
-        g_sProxyPort = proxy && t->txtHTTPProxyPort->text().isEmpty() ? QStringLiteral("80")
-                                                                       : t->txtHTTPProxyPort->text();
+        g_sProxyPort =
+            proxy && t->txtHTTPProxyPort->text().isEmpty() ? QStringLiteral("80") : t->txtHTTPProxyPort->text();
         g_bUseProxy = proxy;
     });
     Step([&] {

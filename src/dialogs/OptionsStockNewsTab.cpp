@@ -3,24 +3,25 @@
 #include <QLabel>
 #include <QLineEdit>
 
-OptionsStockNewsTab::OptionsStockNewsTab(frmOptions& form)
-    : OptionsTab(form, "Frame1(8)", QStringLiteral("Stock News"))
+#include "dialogs/DialogControls.h"
+
+OptionsStockNewsTab::OptionsStockNewsTab(frmOptions& form) : OptionsTab(form, "Frame1(8)", QStringLiteral("Stock News"))
 {
-    chkGetNews = MakeCheck(this, "chkGetNews",
-                           QStringLiteral("Retrieve news on each stock.  An asterisk (*) will be present with the "
-                                          "stock ticker data if news on the stock is available for that day."),
-                           120, 240, 6270, 720);
-    chkPageNews = MakeCheck(this, "chkPageNews", QStringLiteral("Send Stock News Header to Pager"), 120, 1110, 6000);
-    Label46 = MakeLabel(this, "Label46", QStringLiteral("Maximum number of paged news items per update"), 480, 1560,
-                        4300);
-    txtMaxNews = MakeEdit(this, "txtMaxNews", 4860, 1530, 720);
-    Label41 = MakeLabel(this, "Label41", QStringLiteral("Number of days of news to keep"), 480, 1950, 4300);
-    txtNewsDays = MakeEdit(this, "txtNewsDays", 4860, 1920, 720);
-    Label47 = MakeLabel(this, "Label47",
-                        QStringLiteral("Note:  The news retrieval option will add more time to each stock update "
-                                       "session (internet online time).  This may not be advised if you do not "
-                                       "have unlimited internet access (flat rate billing)."),
-                        120, 2580, 6270, 1200);
+    chkGetNews = WrappedCheck(this, "chkGetNews",
+                              QStringLiteral("Retrieve news on each stock.  An asterisk (*) will be present with the "
+                                             "stock ticker data if news on the stock is available for that day."),
+                              120, 240, 6270, 720);
+    chkPageNews = dlg::Check(this, "chkPageNews", QStringLiteral("Send Stock News Header to Pager"), 120, 1110, 6000);
+    Label46 =
+        dlg::Label(this, "Label46", QStringLiteral("Maximum number of paged news items per update"), 480, 1560, 4300);
+    txtMaxNews = dlg::Edit(this, "txtMaxNews", 4860, 1530, 720);
+    Label41 = dlg::Label(this, "Label41", QStringLiteral("Number of days of news to keep"), 480, 1950, 4300);
+    txtNewsDays = dlg::Edit(this, "txtNewsDays", 4860, 1920, 720);
+    Label47 = WrappedLabel(this, "Label47",
+                           QStringLiteral("Note:  The news retrieval option will add more time to each stock update "
+                                          "session (internet online time).  This may not be advised if you do not "
+                                          "have unlimited internet access (flat rate billing)."),
+                           120, 2580, 6270, 1200);
 
     connect(chkGetNews, &QCheckBox::toggled, this, [this] { chkGetNews_Click(); });
     connect(chkPageNews, &QCheckBox::toggled, this, [this] { chkPageNews_Click(); });

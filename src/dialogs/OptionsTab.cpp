@@ -4,18 +4,12 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "common/ui/Twips.h"
+#include "dialogs/DialogControls.h"
 
 namespace {
-int px(int twips) { return TwipsToPixels(twips); }
-
-QString Name(const char* name) { return QString::fromLatin1(name); }
-
 // Calls a function when its widget loses the focus.
 class FocusWatch : public QObject {
 public:
@@ -66,81 +60,40 @@ bool WrapCheckBox::hitButton(const QPoint& pos) const
 OptionsTab::OptionsTab(frmOptions& form, const char* name, const QString& designCaption)
     : QGroupBox(designCaption), m_form(form)
 {
-    setObjectName(Name(name));
+    setObjectName(QString::fromLatin1(name));
 }
 
-QLabel* OptionsTab::MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                              int height)
+QLineEdit* OptionsTab::PasswordEdit(QWidget* parent, const char* name, int left, int top, int width)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(Name(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(height > 300);
-    label->setAlignment(Qt::AlignLeft | (height > 300 ? Qt::AlignTop : Qt::AlignVCenter));
-    label->setGeometry(px(left), px(top), px(width), px(height));
-    return label;
-}
-
-QLineEdit* OptionsTab::MakeEdit(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(Name(name));
-    edit->setGeometry(px(left), px(top), px(width), px(height));
-    return edit;
-}
-
-QLineEdit* OptionsTab::MakePasswordEdit(QWidget* parent, const char* name, int left, int top, int width)
-{
-    QLineEdit* edit = MakeEdit(parent, name, left, top, width);
+    QLineEdit* edit = dlg::Edit(parent, name, left, top, width);
     edit->setEchoMode(QLineEdit::Password);
     return edit;
 }
 
-QComboBox* OptionsTab::MakeList(QWidget* parent, const char* name, int left, int top, int width, bool editable)
+QComboBox* OptionsTab::EditableCombo(QWidget* parent, const char* name, int left, int top, int width)
 {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(Name(name));
-    list->setEditable(editable);
-    if (editable) list->setInsertPolicy(QComboBox::NoInsert);
-    list->setGeometry(px(left), px(top), px(width), px(315));
+    QComboBox* list = dlg::Combo(parent, name, left, top, width);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
     return list;
 }
 
-QCheckBox* OptionsTab::MakeCheck(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+QLabel* OptionsTab::WrappedLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                                  int height)
 {
-    QCheckBox* box = height > 300 ? new WrapCheckBox(text, parent) : new QCheckBox(text, parent);
-    box->setObjectName(Name(name));
-    box->setGeometry(px(left), px(top), px(width), px(height));
-    return box;
+    QLabel* label = dlg::Label(parent, name, text, left, top, width, height);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
 }
 
-QRadioButton* OptionsTab::MakeOption(QWidget* parent, const char* name, int index, const QString& text, int left,
-                                     int top, int width)
-{
-    auto* option = new QRadioButton(text, parent);
-    option->setObjectName(QStringLiteral("%1(%2)").arg(Name(name)).arg(index));
-    option->setGeometry(px(left), px(top), px(width), px(255));
-    return option;
-}
-
-QPushButton* OptionsTab::MakeButton(QWidget* parent, const char* name, const QString& text, int left, int top,
+QCheckBox* OptionsTab::WrappedCheck(QWidget* parent, const char* name, const QString& text, int left, int top,
                                     int width, int height)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(Name(name));
-    button->setAutoDefault(false);
-    button->setGeometry(px(left), px(top), px(width), px(height));
-    return button;
-}
-
-QGroupBox* OptionsTab::MakeFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                                 int width, int height)
-{
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(Name(name));
-    frame->setGeometry(px(left), px(top), px(width), px(height));
-    return frame;
+    auto* box = new WrapCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    dlg::Place(box, left, top, width, height);
+    return box;
 }
 
 void OnLostFocus(QWidget* widget, std::function<void()> fn)

@@ -1,7 +1,7 @@
 #pragma once
 // One page of the options dialog: a frame that holds the controls of one tab,
-// placed in twips, and handlers that may reach the other pages through the
-// dialog. Building helpers give every control its name and place.
+// placed in twips with the folder's builder, and handlers that may reach the
+// other pages through the dialog.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QString>
@@ -34,21 +34,15 @@ public:
 protected:
     frmOptions& form() const { return m_form; }
 
-    // Controls on parent (this page or a frame on it), at left, top, width and
-    // height in twips.
-    static QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                             int height = 255);
-    static QLineEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width, int height = 315);
-    static QLineEdit* MakePasswordEdit(QWidget* parent, const char* name, int left, int top, int width);
-    static QComboBox* MakeList(QWidget* parent, const char* name, int left, int top, int width, bool editable = false);
-    static QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                                int height = 255);
-    static QRadioButton* MakeOption(QWidget* parent, const char* name, int index, const QString& text, int left,
-                                    int top, int width);
-    static QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int left, int top,
-                                   int width, int height = 375);
-    static QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                                int width, int height);
+    // Controls the folder's builder (DialogControls.h) does not make, placed
+    // the same way (twips inside parent).
+    static QLineEdit* PasswordEdit(QWidget* parent, const char* name, int left, int top, int width);
+    static QComboBox* EditableCombo(QWidget* parent, const char* name, int left, int top, int width);
+    // A label or check box whose text wraps onto further lines.
+    static QLabel* WrappedLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                                int height);
+    static QCheckBox* WrappedCheck(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                                   int height);
 
 private:
     frmOptions& m_form;

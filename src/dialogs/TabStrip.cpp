@@ -188,9 +188,12 @@ void TabStrip::mousePressEvent(QMouseEvent* e)
 void TabStrip::keyPressEvent(QKeyEvent* e)
 {
     if (count() == 0) return QWidget::keyPressEvent(e);
-    if (e->key() == Qt::Key_Right) setCurrentIndex((m_current + 1) % count());
-    else if (e->key() == Qt::Key_Left) setCurrentIndex((m_current + count() - 1) % count());
-    else QWidget::keyPressEvent(e);
+    if (e->key() == Qt::Key_Right)
+        setCurrentIndex((m_current + 1) % count());
+    else if (e->key() == Qt::Key_Left)
+        setCurrentIndex((m_current + count() - 1) % count());
+    else
+        QWidget::keyPressEvent(e);
 }
 
 void TabStrip::resizeEvent(QResizeEvent*)

@@ -23,13 +23,10 @@
 
 namespace {
 
-QPointer<frmOptions>& loadedForm()
+int px(int twips)
 {
-    static QPointer<frmOptions> form;
-    return form;
+    return TwipsToPixels(twips);
 }
-
-int px(int twips) { return TwipsToPixels(twips); }
 
 // The inside of the window (twips).
 constexpr int kWidth = 7095;
@@ -57,14 +54,12 @@ constexpr TabCaption kTabCaptions[frmOptions::kTabs] = {
 
 frmOptions* frmOptions::Loaded()
 {
-    return loadedForm().data();
+    return LoadedWindow<frmOptions>().data();
 }
 
 frmOptions* frmOptions::ShowOptions()
 {
-    frmOptions* form = LoadOnce(loadedForm());
-    ShowInFront(form);
-    return form;
+    return ShowLoadedWindow<frmOptions>();
 }
 
 frmOptions::frmOptions()
@@ -118,7 +113,7 @@ frmOptions::frmOptions()
 
 frmOptions::~frmOptions()
 {
-    if (loadedForm() == this) loadedForm() = nullptr;
+    ForgetLoadedWindow(this);
 }
 
 void frmOptions::Load()
@@ -144,8 +139,10 @@ void frmOptions::tbsServer_Click()
 {
     const int selected = tbsServer->currentIndex() + 1;
     for (int i = 0; i < kTabs; ++i) {
-        if (selected == i + 1) ShowFrame(i);
-        else Frame1[static_cast<std::size_t>(i)]->setVisible(false);
+        if (selected == i + 1)
+            ShowFrame(i);
+        else
+            Frame1[static_cast<std::size_t>(i)]->setVisible(false);
     }
 }
 
@@ -170,7 +167,7 @@ void frmOptions::closeEvent(QCloseEvent* e)
     // Form_Unload: the minute timer may run again (unless an update holds it).
     m_timerHold.reset();
     // Unloaded from now on: showing the options again loads a new window.
-    if (loadedForm() == this) loadedForm() = nullptr;
+    ForgetLoadedWindow(this);
     e->accept();
 }
 

@@ -92,11 +92,11 @@ public:
     QPushButton* cmdCancel = nullptr;
 
     // ---- form-held state
-    qint16 m_iConnectionType = 0;  // optRASType: 0 dial-up, 1 direct, 2 external dialer
-    qint16 m_iPageFormat = 0;      // optPageFormat: 0 price, 1 price and change
-    qint16 m_iFormatStyle = 0;     // optFormat: 0 line feeds, 1 blanks
-    qint16 m_iAlarmMode = 0;       // optAlarm: as g_iAlarmMode
-    qint16 m_iLoginSlot = kNoLoginSlot;  // the quote-service slot whose login the login boxes hold
+    qint16 m_iConnectionType = 0;       // optRASType: 0 dial-up, 1 direct, 2 external dialer
+    qint16 m_iPageFormat = 0;           // optPageFormat: 0 price, 1 price and change
+    qint16 m_iFormatStyle = 0;          // optFormat: 0 line feeds, 1 blanks
+    qint16 m_iAlarmMode = 0;            // optAlarm: as g_iAlarmMode
+    qint16 m_iLoginSlot = kNoLoginSlot; // the quote-service slot whose login the login boxes hold
 
 protected:
     void closeEvent(QCloseEvent* e) override;

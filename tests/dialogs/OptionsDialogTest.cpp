@@ -8,8 +8,8 @@
 
 #include "OptionsTestBase.h"
 #include "dialogs/OptionsConnectionTab.h"
-#include "dialogs/OptionsTab.h"
 #include "dialogs/OptionsQuoteServerTab.h"
+#include "dialogs/OptionsTab.h"
 #include "dialogs/TabStrip.h"
 #include "model/DocumentFields.h"
 #include "model/PortfolioDocument.h"
@@ -55,24 +55,29 @@ QStringList AllSettings()
         for (int row = 0; row < rows; ++row) {
             const FieldValue v = GetFieldValue(f, row);
             QString text;
-            if (auto s = std::get_if<QString>(&v)) text = *s;
-            else if (auto i = std::get_if<qint16>(&v)) text = QString::number(*i);
-            else if (auto l = std::get_if<qint32>(&v)) text = QString::number(*l);
-            else if (auto b = std::get_if<bool>(&v)) text = QString::number(*b);
-            else text = QString::number(std::get<float>(v));
+            if (auto s = std::get_if<QString>(&v))
+                text = *s;
+            else if (auto i = std::get_if<qint16>(&v))
+                text = QString::number(*i);
+            else if (auto l = std::get_if<qint32>(&v))
+                text = QString::number(*l);
+            else if (auto b = std::get_if<bool>(&v))
+                text = QString::number(*b);
+            else
+                text = QString::number(std::get<float>(v));
             out << QStringLiteral("%1[%2]=%3").arg(QLatin1String(f.variable)).arg(row).arg(text);
         }
     }
-    for (const char* p : {"g_bShowStatus", "g_vntCheckMail", "g_bGetMail", "g_bSystemTray", "g_lMailSize",
-                          "g_bCheckUpdates"})
+    for (const char* p :
+         {"g_bShowStatus", "g_vntCheckMail", "g_bGetMail", "g_bSystemTray", "g_lMailSize", "g_bCheckUpdates"})
         out << QString::fromLatin1(p) + "=" + SettingText(QString::fromLatin1(p));
     return out;
 }
 
 struct ControlRow {
-    const char* setting;  // what the control shows or edits
+    const char* setting; // what the control shows or edits
     const char* control;
-    const char* value;    // ValueOf(control)
+    const char* value; // ValueOf(control)
 };
 
 } // namespace
@@ -312,7 +317,7 @@ TEST_F(OptionsTest, SavingWritesEveryControlBack)
         {"g_iOptionServerIndex", "2"},
         {"g_sQSSettings", "19200,E,7,1.5"},
         {"g_iQuoteService", "7"},
-        {"g_sQSLogin", ""},  // the old single login is not this service's
+        {"g_sQSLogin", ""}, // the old single login is not this service's
         {"g_sQSPassword", ""},
         {"g_sQSPhone", "555-0177"},
         {"g_iQSBaud", "6"},
@@ -390,9 +395,14 @@ TEST_F(OptionsTest, SavingWritesEveryControlBack)
         const char* key;
         const char* value;
     } user[] = {
-        {"DefaultFile", "/home/alice/other.pgr"}, {"ShowStatus", "0"}, {"MailSize", "64"},
-        {"CheckMail", "1"},                        {"GetMail", "0"},    {"SystemTray", "0"},
-        {"WWWButtons", "0"},                       {"CheckUpdates", "False"},
+        {"DefaultFile", "/home/alice/other.pgr"},
+        {"ShowStatus", "0"},
+        {"MailSize", "64"},
+        {"CheckMail", "1"},
+        {"GetMail", "0"},
+        {"SystemTray", "0"},
+        {"WWWButtons", "0"},
+        {"CheckUpdates", "False"},
     };
     for (const auto& u : user) EXPECT_EQ(UserValue(u.key), QString::fromLatin1(u.value)) << u.key;
 
@@ -426,7 +436,7 @@ TEST_F(OptionsTest, SaveTellsTheOutsideInItsOrder)
     transcript.clear();
     Click("cmdSave");
     const QStringList expected = {
-        "mail menus on",  // service slot 7
+        "mail menus on", // service slot 7
         "HTTP ProxyAddress=10.1.1.1",
         "HTTP ProxyServerName=cache.example.test",
         "HTTP UseProxy=1",
@@ -449,10 +459,10 @@ TEST_F(OptionsTest, ProxyPortsThatAreNoPortLeaveTheClientsPorts)
         bool proxy;
         const char* port;
         const char* stored;
-        int pushed;  // -1: no port given to the two clients
+        int pushed; // -1: no port given to the two clients
     } cases[] = {
-        {true, "", "80", 80},     // ticked and empty: the default port
-        {false, "", "", -1},      // clear and empty: nothing to give
+        {true, "", "80", 80}, // ticked and empty: the default port
+        {false, "", "", -1},  // clear and empty: nothing to give
         {true, "65535", "65535", 65535},
     };
     for (const Case& c : cases) {
@@ -482,12 +492,12 @@ TEST_F(OptionsTest, ThreeChecksStopSaveBeforeAnythingIsWritten)
         bool proxy;
         const char* host;
         const char* address;
-        const char* message;  // "" = saved
+        const char* message; // "" = saved
     } cases[] = {
         {true, "0", "", false, "", "", "You must enter a non-zero maximum page length."},
         {true, "abc", "", false, "", "", "You must enter a non-zero maximum page length."},
         {true, "240", "", false, "", "", "You must enter a valid recipient email address"},
-        {false, "0", "", false, "", "", ""},  // SMTP paging off: neither is looked at
+        {false, "0", "", false, "", "", ""}, // SMTP paging off: neither is looked at
         {false, "0", "", true, "", "", "You must enter either a host name or host address for the proxy server."},
         {false, "0", "", true, "proxy", "", ""},
         {false, "0", "", true, "", "10.0.0.1", ""},
@@ -536,8 +546,10 @@ TEST_F(OptionsTest, CancelAndTheCloseBoxWriteNothing)
         Click("optRASType(2)");
         SetText("txtHTTPProxyPort", "9999");
         transcript.clear();
-        if (closeBox) frmOptions::Loaded()->close();
-        else Click("cmdCancel");
+        if (closeBox)
+            frmOptions::Loaded()->close();
+        else
+            Click("cmdCancel");
         EXPECT_TRUE(Gone());
         EXPECT_EQ(AllSettings(), before);
         EXPECT_EQ(g_bDocumentModified, 0);
@@ -549,8 +561,9 @@ TEST_F(OptionsTest, CancelAndTheCloseBoxWriteNothing)
 TEST_F(OptionsTest, EachTabShowsItsOwnFrameOnly)
 {
     frmOptions* f = Open();
-    const char* captions[] = {"General",     "Quote Server", "Internet Connection", "Modem",      "Direct Paging",
-                              "SMTP Paging ", "Pager Data",  "Mail",                "Stock News", "Alarms"};
+    const char* captions[] = {"General",       "Quote Server", "Internet Connection", "Modem",
+                              "Direct Paging", "SMTP Paging ", "Pager Data",          "Mail",
+                              "Stock News",    "Alarms"};
     const char* tips[] = {"General Options",
                           "Quote Servers",
                           "Internet Connection Properties",
@@ -574,8 +587,8 @@ TEST_F(OptionsTest, EachTabShowsItsOwnFrameOnly)
             EXPECT_EQ(f->Frame1[static_cast<std::size_t>(i)]->isVisible(), i == tab) << "tab " << tab << " frame " << i;
         const QGroupBox* frame = f->Frame1[static_cast<std::size_t>(tab)];
         EXPECT_EQ(frame->title(), "");
-        EXPECT_EQ(frame->geometry(), QRect(TwipsToPixels(300), TwipsToPixels(1140), TwipsToPixels(6495),
-                                           TwipsToPixels(4395)));
+        EXPECT_EQ(frame->geometry(),
+                  QRect(TwipsToPixels(300), TwipsToPixels(1140), TwipsToPixels(6495), TwipsToPixels(4395)));
     }
 }
 

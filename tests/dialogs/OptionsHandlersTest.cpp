@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "DialogFixtures.h"
 #include "OptionsTestBase.h"
 #include "dialogs/OptionsConnectionTab.h"
 #include "dialogs/OptionsDirectPagingTab.h"
@@ -14,7 +15,10 @@ using namespace optionstest;
 
 namespace {
 // The message about the withdrawn direct-connect services.
-const QString& Withdrawn() { return OptionsQuoteServerTab::kWithdrawnServicesText; }
+const QString& Withdrawn()
+{
+    return OptionsQuoteServerTab::kWithdrawnServicesText;
+}
 
 // Leaves a box, as tabbing to the next control does.
 void Leave(QLineEdit* box)
@@ -66,7 +70,7 @@ TEST_F(OptionsHandlersTest, ADocumentWithoutQuoteServiceSettingsGetsTheFirstInte
 
 TEST_F(OptionsHandlersTest, TheListShowsCompatibleServicesAndOptionServersApart)
 {
-    g_QuoteServices[9].Capabilities = 136;  // incompatible, with options
+    g_QuoteServices[9].Capabilities = 136; // incompatible, with options
     Open();
     auto* services = Control<QComboBox>("cmbQSService");
     auto* options = Control<QComboBox>("cmbOption");
@@ -80,7 +84,7 @@ TEST_F(OptionsHandlersTest, TheListShowsCompatibleServicesAndOptionServersApart)
 TEST_F(OptionsHandlersTest, ChoosingAWithdrawnServiceSaysSoAndTakesTheFirstInternetService)
 {
     ListTheWithdrawnServices();
-    g_QuoteServices[2].Capabilities = 68;  // needs a login
+    g_QuoteServices[2].Capabilities = 68; // needs a login
     g_QuoteServices[2].Login = "amber";
     g_QuoteServices[2].Password = "amber-pw";
     Open();
@@ -102,7 +106,7 @@ TEST_F(OptionsHandlersTest, ChoosingAWithdrawnServiceSaysSoAndTakesTheFirstInter
 
 TEST_F(OptionsHandlersTest, TheFirstTwoLinesAreChoosableWhenTheyAreInternetServices)
 {
-    Open();  // the shipped table leaves the withdrawn services out
+    Open(); // the shipped table leaves the withdrawn services out
     for (const char* service : {"Amberline Quotes", "Bluegate Markets"}) {
         transcript.clear();
         Pick("cmbQSService", Control<QComboBox>("cmbQSService")->findText(service));
@@ -115,7 +119,7 @@ TEST_F(OptionsHandlersTest, TheFirstTwoLinesAreChoosableWhenTheyAreInternetServi
 
 TEST_F(OptionsHandlersTest, AStoredServiceMissingFromTheListSaysSo)
 {
-    g_iQuoteService = 0;  // withdrawn, and left out of the list
+    g_iQuoteService = 0; // withdrawn, and left out of the list
     Open();
     EXPECT_EQ(Boxes(), QStringList{Withdrawn()});
     EXPECT_EQ(ValueOf("cmbQSService"), "Amberline Quotes");
@@ -146,7 +150,7 @@ TEST_F(OptionsHandlersTest, ALoginTypedStaysWithItsServiceWhenTheSelectionMoves)
     const int foxglen = Control<QComboBox>("cmbQSService")->findText("Foxglen Investor");
     Pick("cmbQSService", kestrel);
     EXPECT_EQ(ValueOf("txtQSLogin"), "kestrel-user");
-    Pick("cmbQSService", granite);  // no login
+    Pick("cmbQSService", granite); // no login
     EXPECT_EQ(ValueOf("txtQSLogin"), "");
     Pick("cmbQSService", foxglen);
     EXPECT_EQ(ValueOf("txtQSLogin"), "fox-typed") << "written into its slot at the first change";
@@ -173,7 +177,7 @@ TEST_F(OptionsHandlersTest, TheOldSingleLoginMovesToItsOwnSlotOnly)
 
 TEST_F(OptionsHandlersTest, ASavedLoginIsNeverHandedToAnotherServiceLater)
 {
-    Open();  // Foxglen (slot 7) with its login
+    Open(); // Foxglen (slot 7) with its login
     Click("cmdSave");
     ASSERT_TRUE(Gone());
     EXPECT_EQ(g_sQSLogin, "") << "the old single login does not take Foxglen's";
@@ -196,7 +200,7 @@ TEST_F(OptionsHandlersTest, ConnectionTypeChoosesTheUsableControls)
         {0, true, false, true, 0},
         {1, false, false, false, 1},
         {2, false, true, false, 2},
-        {7, true, false, true, 0},  // outside the buttons: the first stays selected
+        {7, true, false, true, 0}, // outside the buttons: the first stays selected
     };
     for (const Case& c : cases) {
         g_iConnectionType = c.stored;
@@ -245,7 +249,7 @@ TEST_F(OptionsHandlersTest, AProxyPortOutsideTheRangeIsRefusedWhereTyped)
         const char* left;
         bool refused;
     } cases[] = {
-        {"0", "8080", true}, {"70000", "8080", true}, {"3128", "3128", false},
+        {"0", "8080", true}, {"70000", "8080", true},   {"3128", "3128", false},
         {"", "", false},     {"65535", "65535", false}, {"65536", "65535", true},
     };
     for (const auto& c : cases) {
@@ -256,6 +260,21 @@ TEST_F(OptionsHandlersTest, AProxyPortOutsideTheRangeIsRefusedWhereTyped)
     }
     SetText("txtHTTPProxyPort", "80a8");
     EXPECT_EQ(port->text(), "808") << "letters cannot be typed";
+}
+
+// ---- Modem tab
+
+TEST_F(OptionsHandlersTest, TheModemButtonOpensTheModemProfilesAndReturnsWhenTheyClose)
+{
+    Open();
+    QString shown;
+    dialogfixtures::WithModal([&] { Click("cmdModem"); },
+              [&](QWidget* modal) {
+                  shown = modal->objectName();
+                  modal->close();
+              });
+    EXPECT_EQ(shown, "frmModem");
+    EXPECT_TRUE(frmOptions::Loaded()->isVisible()) << "the options stay open";
 }
 
 // ---- Direct Paging tab
@@ -298,19 +317,18 @@ TEST_F(OptionsHandlersTest, PageLengthMustBeAWholeNumberOfAtLeastOne)
         const char* left;
         const char* box;
     } cases[] = {
-        {"", "80", "Invalid Number"},
-        {"abc", "80", "Invalid Number"},
-        {"99999", "80", "Invalid Number"},
-        {"0", "80", "The page length must be 1 or more."},
-        {"7.9", "7.9", nullptr},
-        {"160", "160", nullptr},
+        {"", "80", "Invalid Number"},      {"abc", "80", "Invalid Number"},
+        {"99999", "80", "Invalid Number"}, {"0", "80", "The page length must be 1 or more."},
+        {"7.9", "7.9", nullptr},           {"160", "160", nullptr},
     };
     auto* box = Control<QLineEdit>("txtPGRMaxLength");
     for (const auto& c : cases) {
         box->selectAll();
         transcript.clear();
-        if (*c.typed) QTest::keyClicks(box, QString::fromLatin1(c.typed));
-        else QTest::keyClick(box, Qt::Key_Delete);
+        if (*c.typed)
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        else
+            QTest::keyClick(box, Qt::Key_Delete);
         EXPECT_EQ(box->text(), QString::fromLatin1(c.left)) << c.typed;
         const QStringList boxes = Boxes();
         EXPECT_EQ(boxes.isEmpty() ? QString() : boxes.last(), c.box ? QString::fromLatin1(c.box) : QString())
@@ -390,8 +408,8 @@ TEST_F(OptionsHandlersTest, CheckBoxesSwitchTheControlsThatDependOnThem)
     g_bGetNews = true;
     g_bPageNews = true;
     Open();
-    for (const char* name : {"lblOffset", "lblLineLength", "optFormat(0)", "optFormat(1)", "txtPageOffset",
-                             "txtPageLineLength"})
+    for (const char* name :
+         {"lblOffset", "lblLineLength", "optFormat(0)", "optFormat(1)", "txtPageOffset", "txtPageLineLength"})
         EXPECT_FALSE(Enabled(name)) << name << " without formatted paging";
     Click("chkFormatPage");
     EXPECT_TRUE(Enabled("txtPageLineLength"));

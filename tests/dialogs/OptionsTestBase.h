@@ -5,6 +5,7 @@
 // reaches outside itself (message boxes, the minute timer, the main window's
 // menus, web buttons and tray icon, its status panel, the HTTP client and the
 // version checker), all writing to one transcript in the order of the calls.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,15 +13,14 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "OptionsFixtures.h"
 #include "ViewerFixtures.h"
 #include "common/AppPath.h"
 #include "common/StatusLine.h"
+#include "common/TextBox.h"
 #include "common/VersionText.h"
 #include "common/ui/CheckBoxes.h"
-#include "common/TextBox.h"
 #include "common/ui/Twips.h"
 #include "dialogs/MainWindowHooks.h"
 #include "dialogs/frmOptions.h"
@@ -93,10 +93,7 @@ public:
     QString GetBulletin(qint16&) override { return {}; }
     bool CheckServerVersion(const QDate&, const QDate&, QString&, QString&) override { return false; }
     QMetaObject::Connection OnOrvantaError(QObject*, std::function<void(const QString&)>) override { return {}; }
-    QMetaObject::Connection OnOrvantaActivity(QObject*, std::function<void(const QString&)>) override
-    {
-        return {};
-    }
+    QMetaObject::Connection OnOrvantaActivity(QObject*, std::function<void(const QString&)>) override { return {}; }
     QMetaObject::Connection OnUnloadOrvanta(QObject*, std::function<void()>) override { return {}; }
 
 private:
@@ -204,8 +201,10 @@ protected:
         auto* e = Control<QLineEdit>(name);
         e->setFocus();
         e->selectAll();
-        if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
-        else QTest::keyClicks(e, text);
+        if (text.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, text);
         e->clearFocus();
     }
 

@@ -6,6 +6,7 @@
 #include "OptionsTestBase.h"
 #include "dialogs/OptionsDirectPagingTab.h"
 #include "platform/Wait.h"
+#include "support/ActivityLines.h"
 #include "support/FakeDialUp.h"
 #include "support/FakeModem.h"
 #include "support/MailPeers.h"
@@ -13,6 +14,7 @@
 #include "update/RAS.h"
 
 using namespace optionstest;
+using testenv::ActivityLines;
 using testenv::FakeDialUp;
 
 namespace {
@@ -22,13 +24,6 @@ const QString kNumericSent = "You should receive the page 01-2-1234 shortly...";
 const QString kSent = "You should receive the page: This is a test message from Quorvane...";
 const QString kNotSent = "The test page could not be sent. The activity box says why.";
 
-QStringList ActivityLines()
-{
-    QStringList out;
-    for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-        out << line.left(line.lastIndexOf("   "));
-    return out;
-}
 } // namespace
 
 class OptionsTrialsTest : public OptionsTest {
@@ -154,7 +149,7 @@ TEST_F(OptionsTrialsTest, TestsWaitWhileAnUpdateRuns)
 
 TEST_F(OptionsTrialsTest, ANumericTestPageDialsOnePausePerTwoSecondsOfDelay)
 {
-    g_bDigitalPager = false;  // the dialog's box decides, not the setting
+    g_bDigitalPager = false; // the dialog's box decides, not the setting
     SetTimeScale(0.005);
     testenv::FakeModem modem(R"({"dials": [""]})");
     ASSERT_TRUE(modem.started());
@@ -163,11 +158,9 @@ TEST_F(OptionsTrialsTest, ANumericTestPageDialsOnePausePerTwoSecondsOfDelay)
         const char* prefix;
         const char* dialled;
     } cases[] = {
-        {"8", "99", "ATDT18005550199,,,,9901*2*1234#"},
-        {"5", "99", "ATDT18005550199,,9901*2*1234#"},    // 2.5 goes to 2
-        {"7", "99", "ATDT18005550199,,,,9901*2*1234#"},  // 3.5 goes to 4
-        {"1", "99", "ATDT180055501999901*2*1234#"},
-        {"8", "", "ATDT18005550199,,,,01*2*1234#"},
+        {"8", "99", "ATDT18005550199,,,,9901*2*1234#"}, {"5", "99", "ATDT18005550199,,9901*2*1234#"}, // 2.5 goes to 2
+        {"7", "99", "ATDT18005550199,,,,9901*2*1234#"},                                               // 3.5 goes to 4
+        {"1", "99", "ATDT180055501999901*2*1234#"},     {"8", "", "ATDT18005550199,,,,01*2*1234#"},
     };
     QStringList expected;
     for (const auto& c : cases) {
@@ -208,7 +201,7 @@ TEST_F(OptionsTrialsTest, AFailedNumericTestPageIsNotReportedAsSent)
 TEST_F(OptionsTrialsTest, AnAlphanumericTestPageGoesThroughThePagingCentre)
 {
     g_bSMTPPaging = false;
-    g_bDigitalPager = true;  // cleared in the dialog: the dialog's box decides
+    g_bDigitalPager = true; // cleared in the dialog: the dialog's box decides
     SetTimeScale(0.02);
     {
         testenv::FakeModem modem;
@@ -239,7 +232,7 @@ protected:
         OptionsTrialsTest::SetUp();
         ASSERT_TRUE(smtp().ok()) << smtp().errors().toStdString();
         smtp().reset();
-        SetTimeScale(1.0);  // a real server gets the controls' full time
+        SetTimeScale(1.0); // a real server gets the controls' full time
         g_bSMTPPaging = true;
         g_sSMTPHostAddress = "127.0.0.1";
         g_iSMTPPort = static_cast<qint16>(smtp().port());
