@@ -23,6 +23,7 @@
 #include "common/NumText.h"
 #include "common/ui/Twips.h"
 #include "common/ui/frmTerminal.h"
+#include "dialogs/MainWindowHooks.h"
 #include "dialogs/frmMail.h"
 #include "dialogs/frmQuotes1.h"
 #include "model/DocumentFields.h"
@@ -148,6 +149,7 @@ frmMain::frmMain()
     InstallStatusWindow();
     SetModemPort(&Comm1);
     SetDocumentView(this);
+    InstallMainWindowHooks();
     // The mail check redraws the mail indicator through this.
     SetEmailDisplayHandler([this] { UpdateEmailDisplay(); });
 
@@ -186,6 +188,7 @@ frmMain::~frmMain()
     SetMinuteTimerControl(nullptr);
     SetEmailDisplayHandler(nullptr);
     if (GetDocumentView() == this) SetDocumentView(nullptr);
+    SetMainWindowHooks({});
     // A window that never unloaded (it did not start, or is simply destroyed)
     // still gives up what it made.
     if (!m_unloaded) ReleaseObjects();
@@ -696,6 +699,15 @@ void frmMain::tmrMinute_Timer()
 }
 
 // ------------------------------------------------------------------ what loading a document shows
+
+void frmMain::InstallMainWindowHooks()
+{
+    MainWindowHooks hooks;
+    // The tray menu's View Mail and the tray icon come with the tray menu.
+    hooks.enableMailMenus = [this](bool enabled) { mnuMail->setEnabled(enabled); };
+    hooks.showWWWButtons = [this](bool visible) { picWWWButtons->setVisible(visible); };
+    SetMainWindowHooks(hooks);
+}
 
 void frmMain::SetDocumentCaption(const QString& caption)
 {

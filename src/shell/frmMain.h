@@ -107,6 +107,8 @@ protected:
 private:
     void BuildMenus();
     void BuildControls();
+    // What the dialogs change in this window: the mail menus, the web buttons.
+    void InstallMainWindowHooks();
     void CentreOnScreen();
     void SetMainWindowSize();
     void ShowSplash();
