@@ -206,7 +206,7 @@ void FillPageContents(frmOptions& f)
     SelectOption(d->optPageFormat, g_iPageFormat);
     SelectOption(d->optFormat, g_iFormatStyle);
     d->txtPageOffset->setText(PlainForm(g_iPageOffset));
-    d->SetLineLengthText(PlainForm(g_iPageLineLength));
+    d->lineLength->SetText(PlainForm(g_iPageLineLength));
     OptionsAlarmsTab* a = f.Alarms;
     Tick(a->chkHiLo, g_bPageOnAlarms != 0);
     SelectOption(a->optAlarm, g_iAlarmMode);
@@ -248,8 +248,8 @@ void FillSmtpPaging(frmOptions& f)
     OptionsSmtpPagingTab* t = f.SmtpPaging;
     t->txtSMTPRecipient->setText(g_sSMTPRecipient);
     t->txtSMTPFrom->setText(g_sSMTPFrom);
-    t->txtSMTPMax->setText(StrForm(g_iSMTPMaxLength));
-    if (t->txtSMTPMax->text() == QLatin1String(" 0")) t->txtSMTPMax->setText(PlainForm(g_iPagerMaxLength));
+    const QString length = StrForm(g_iSMTPMaxLength);
+    t->maxLength->SetText(length == QLatin1String(" 0") ? PlainForm(g_iPagerMaxLength) : length);
     if (t->txtSMTPFrom->text().isEmpty()) t->txtSMTPFrom->setText(AppTitle());
 }
 

@@ -8,7 +8,6 @@
 #include "dialogs/DialogControls.h"
 #include "dialogs/OptionsNumbers.h"
 #include "dialogs/frmOptions.h"
-#include "platform/MessageBox.h"
 
 const QString OptionsPagerDataTab::kLineLengthText = QStringLiteral("The line length must be 1 or more.");
 
@@ -44,6 +43,7 @@ OptionsPagerDataTab::OptionsPagerDataTab(frmOptions& form) : OptionsTab(form, "F
     txtPageOffset->setToolTip(QStringLiteral("Number of unusable characters on the first line of your pager display."));
     lblLineLength = dlg::Label(this, "lblLineLength", QStringLiteral("Line Length"), 3480, 2760, 1200);
     txtPageLineLength = dlg::Edit(this, "txtPageLineLength", 4740, 2730, 700);
+    lineLength.emplace(txtPageLineLength, kLineLengthText, options::StrictNumber);
     txtPageLineLength->setToolTip(QStringLiteral("Max number of characters per line on your pager display."));
 
     connect(formats, &QButtonGroup::idToggled, this, [this](int id, bool on) {
@@ -67,18 +67,5 @@ void OptionsPagerDataTab::chkFormatPage_Click()
 
 void OptionsPagerDataTab::txtPageLineLength_LostFocus()
 {
-    const QString text = txtPageLineLength->text();
-    qint16 length = 0;
-    if (text == m_acceptedLineLength || !options::StrictNumber(text, length) || length >= 1) {
-        m_acceptedLineLength = text;
-        return;
-    }
-    txtPageLineLength->setText(m_acceptedLineLength);
-    MsgBox(kLineLengthText);
-}
-
-void OptionsPagerDataTab::SetLineLengthText(const QString& text)
-{
-    m_acceptedLineLength = text;
-    txtPageLineLength->setText(text);
+    lineLength->Check();
 }

@@ -2,6 +2,7 @@
 // The options dialog's "Pager Data" tab: which index values go into a page,
 // price or price and change, and the one-line-per-stock layout.
 #include <array>
+#include <optional>
 
 #include "dialogs/OptionsTab.h"
 
@@ -17,8 +18,6 @@ public:
     // A line length typed below 1 is refused with a message and the box goes
     // back to the length it held before.
     void txtPageLineLength_LostFocus();
-    // Puts a line length in the box as the one to go back to.
-    void SetLineLengthText(const QString& text);
 
     QCheckBox* chkDow = nullptr;
     QCheckBox* chkNasdaq = nullptr;
@@ -32,6 +31,5 @@ public:
     QLabel* lblLineLength = nullptr;
     QLineEdit* txtPageLineLength = nullptr;
 
-private:
-    QString m_acceptedLineLength;
+    std::optional<LengthGuard> lineLength;
 };

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 
 #include "dialogs/DialogControls.h"
+#include "dialogs/OptionsDirectPagingTab.h"
+#include "dialogs/OptionsNumbers.h"
 
 OptionsSmtpPagingTab::OptionsSmtpPagingTab(frmOptions& form)
     : OptionsTab(form, "Frame1(5)", QStringLiteral("SMTP Paging"))
@@ -20,6 +22,9 @@ OptionsSmtpPagingTab::OptionsSmtpPagingTab(frmOptions& form)
     Label35 = dlg::Label(this, "Label35", QStringLiteral("Max Page Length:"), 120, 1410, 2200);
     txtSMTPMax = dlg::Edit(this, "txtSMTPMax", 2340, 1380, 800);
     txtSMTPMax->setToolTip(QStringLiteral("Maximum number of character per page"));
+    // Save reads the box by its leading number.
+    maxLength.emplace(txtSMTPMax, OptionsDirectPagingTab::kPageLengthText,
+                      [](const QString& text, qint16& out) { return options::LeadingNumber(text, out); });
     Label44 =
         WrappedLabel(this, "Label44",
                      QStringLiteral("SMTP Settings are required if you will be forwarding stock quotes to another "
@@ -37,4 +42,10 @@ OptionsSmtpPagingTab::OptionsSmtpPagingTab(frmOptions& form)
     txtSMTPDomainName->setToolTip(QStringLiteral("The domain name of your Internet provider"));
     Label19 = dlg::Label(Frame4, "Label19", QStringLiteral("SMTP Port:"), 120, 1500, 2040);
     txtSMTPPort = dlg::Edit(Frame4, "txtSMTPPort", 2220, 1470, 800);
+    OnLostFocus(txtSMTPMax, [this] { txtSMTPMax_LostFocus(); });
+}
+
+void OptionsSmtpPagingTab::txtSMTPMax_LostFocus()
+{
+    maxLength->Check();
 }

@@ -1,12 +1,18 @@
 #pragma once
 // The options dialog's "SMTP Paging " tab: paging by e-mail (recipient,
 // sender, page length) and the outgoing mail server.
+#include <optional>
+
 #include "dialogs/OptionsTab.h"
 
 class OptionsSmtpPagingTab : public OptionsTab {
     Q_OBJECT
 public:
     explicit OptionsSmtpPagingTab(frmOptions& form);
+
+    // A page length typed below 1 is refused with a message and the box goes
+    // back to the length it held before.
+    void txtSMTPMax_LostFocus();
 
     QCheckBox* chkSMTPPageEnable = nullptr;
     QLabel* Label36 = nullptr;
@@ -25,4 +31,6 @@ public:
     QLineEdit* txtSMTPDomainName = nullptr;
     QLabel* Label19 = nullptr;
     QLineEdit* txtSMTPPort = nullptr;
+
+    std::optional<LengthGuard> maxLength;
 };

@@ -8,6 +8,7 @@
 #include <QStylePainter>
 
 #include "dialogs/DialogControls.h"
+#include "platform/MessageBox.h"
 
 namespace {
 // Calls a function when its widget loses the focus.
@@ -94,6 +95,29 @@ QCheckBox* OptionsTab::WrappedCheck(QWidget* parent, const char* name, const QSt
     box->setObjectName(QString::fromLatin1(name));
     dlg::Place(box, left, top, width, height);
     return box;
+}
+
+LengthGuard::LengthGuard(QLineEdit* box, QString message, Reading read)
+    : m_box(box), m_message(std::move(message)), m_read(read)
+{
+}
+
+void LengthGuard::SetText(const QString& text)
+{
+    m_accepted = text;
+    m_box->setText(text);
+}
+
+void LengthGuard::Check()
+{
+    const QString text = m_box->text();
+    qint16 length = 0;
+    if (text == m_accepted || !m_read(text, length) || length >= 1) {
+        m_accepted = text;
+        return;
+    }
+    m_box->setText(m_accepted);
+    MsgBox(m_message);
 }
 
 void OnLostFocus(QWidget* widget, std::function<void()> fn)

@@ -48,5 +48,24 @@ private:
     frmOptions& m_form;
 };
 
+// A length box that refuses, when it is left, a number typed below 1: the
+// message is shown and the box goes back to the text it held before. Text
+// that is no number at all is left alone (Save then keeps the setting).
+class LengthGuard {
+public:
+    using Reading = bool (*)(const QString& text, qint16& out);
+    LengthGuard(QLineEdit* box, QString message, Reading read);
+    // Puts text in the box as the one to go back to.
+    void SetText(const QString& text);
+    // The box was left.
+    void Check();
+
+private:
+    QLineEdit* m_box;
+    QString m_message;
+    Reading m_read;
+    QString m_accepted;
+};
+
 // Runs fn when the widget loses the keyboard focus (the LostFocus handlers).
 void OnLostFocus(QWidget* widget, std::function<void()> fn);

@@ -485,29 +485,35 @@ TEST_F(OptionsTest, ProxyPortsThatAreNoPortLeaveTheClientsPorts)
 
 TEST_F(OptionsTest, ThreeChecksStopSaveBeforeAnythingIsWritten)
 {
+    // A page length below 1 is refused as the box is left, so the e-mail page
+    // length reaches Save as 0 only from a document that holds 0 for both page
+    // lengths (the box then shows the direct one).
     struct Case {
         bool smtp;
-        const char* length;
+        qint16 stored;     // both page lengths in the document
+        const char* typed; // into the e-mail page length box; nullptr = left alone
         const char* recipient;
         bool proxy;
         const char* host;
         const char* address;
         const char* message; // "" = saved
     } cases[] = {
-        {true, "0", "", false, "", "", "You must enter a non-zero maximum page length."},
-        {true, "abc", "", false, "", "", "You must enter a non-zero maximum page length."},
-        {true, "240", "", false, "", "", "You must enter a valid recipient email address"},
-        {false, "0", "", false, "", "", ""}, // SMTP paging off: neither is looked at
-        {false, "0", "", true, "", "", "You must enter either a host name or host address for the proxy server."},
-        {false, "0", "", true, "proxy", "", ""},
-        {false, "0", "", true, "", "10.0.0.1", ""},
+        {true, 0, nullptr, "", false, "", "", "You must enter a non-zero maximum page length."},
+        {true, 0, "abc", "", false, "", "", "You must enter a non-zero maximum page length."},
+        {true, 240, nullptr, "", false, "", "", "You must enter a valid recipient email address"},
+        {false, 0, nullptr, "", false, "", "", ""}, // SMTP paging off: neither is looked at
+        {false, 0, nullptr, "", true, "", "", "You must enter either a host name or host address for the proxy server."},
+        {false, 0, nullptr, "", true, "proxy", "", ""},
+        {false, 0, nullptr, "", true, "", "10.0.0.1", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         StartFromTheFixtureDocument();
+        g_iSMTPMaxLength = c.stored;
+        g_iPagerMaxLength = c.stored;
         Open();
         Tick("chkSMTPPageEnable", c.smtp);
-        SetText("txtSMTPMax", QString::fromLatin1(c.length));
+        if (c.typed) SetText("txtSMTPMax", QString::fromLatin1(c.typed));
         SetText("txtSMTPRecipient", QString::fromLatin1(c.recipient));
         Tick("chkProxy", c.proxy);
         SetText("txtHTTPProxyHostname", QString::fromLatin1(c.host));

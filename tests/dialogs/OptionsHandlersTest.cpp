@@ -1,6 +1,7 @@
 // The options dialog's tabs: what each handler enables, shows, fills or
 // refuses, the quote-service logins as the selection moves, and the opening
 // rules of the lists and option buttons.
+#include <QHash>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -382,24 +383,40 @@ TEST_F(OptionsHandlersTest, ADocumentWithANumericPagerSavesPagingOnAlarms)
 
 // ---- Pager Data, Mail, Stock News tabs
 
-TEST_F(OptionsHandlersTest, LineLengthBelowOneIsRefused)
+// The Pager Data tab's line length and the SMTP Paging tab's page length: a
+// number below 1 is refused when the box is left, and the box goes back to
+// the last length it held. The line length is saved as a strict number (text
+// that is none keeps the setting); the e-mail page length by its leading
+// number, so text without one would save 0 and is refused as well.
+TEST_F(OptionsHandlersTest, LengthsBelowOneAreRefused)
 {
-    Open();
-    auto* box = Control<QLineEdit>("txtPageLineLength");
     const struct {
+        const char* box;
         const char* typed;
         const char* left;
         bool refused;
-    } cases[] = {{"0", "20", true}, {"-3", "20", true}, {"16", "16", false}, {"x", "x", false}, {"0", "x", true}};
+    } cases[] = {
+        {"txtPageLineLength", "0", "20", true},   {"txtPageLineLength", "-3", "20", true},
+        {"txtPageLineLength", "0.4", "20", true}, {"txtPageLineLength", "16", "16", false},
+        {"txtPageLineLength", "x", "x", false},   {"txtPageLineLength", "0", "x", true},
+        {"txtSMTPMax", "0", " 160", true},        {"txtSMTPMax", "-3", " 160", true},
+        {"txtSMTPMax", "", " 160", true},         {"txtSMTPMax", "x", " 160", true},
+        {"txtSMTPMax", "120", "120", false},      {"txtSMTPMax", "0", "120", true},
+        {"txtSMTPMax", "90 chars", "90 chars", false},
+    };
+    const QHash<QString, QString> messages = {{"txtPageLineLength", OptionsPagerDataTab::kLineLengthText},
+                                              {"txtSMTPMax", OptionsDirectPagingTab::kPageLengthText}};
+    Open();
     for (const auto& c : cases) {
         transcript.clear();
-        SetText("txtPageLineLength", QString::fromLatin1(c.typed));
-        EXPECT_EQ(box->text(), QString::fromLatin1(c.left)) << c.typed;
-        EXPECT_EQ(Boxes(), c.refused ? QStringList{OptionsPagerDataTab::kLineLengthText} : QStringList{}) << c.typed;
+        SetText(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(Control<QLineEdit>(c.box)->text(), QString::fromLatin1(c.left)) << c.box << " " << c.typed;
+        EXPECT_EQ(Boxes(), c.refused ? QStringList{messages.value(QString::fromLatin1(c.box))} : QStringList{})
+            << c.box << " " << c.typed;
     }
-    // Text that is no number leaves the setting as it was.
     Click("cmdSave");
-    EXPECT_EQ(g_iPageLineLength, 20);
+    EXPECT_EQ(g_iPageLineLength, 20) << "text that is no number leaves the setting as it was";
+    EXPECT_EQ(g_iSMTPMaxLength, 90) << "the leading number";
 }
 
 TEST_F(OptionsHandlersTest, CheckBoxesSwitchTheControlsThatDependOnThem)
