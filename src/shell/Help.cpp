@@ -14,6 +14,7 @@ QString AnchorOf(int topic)
 {
     switch (topic) {
     case kHelpStartupFile: return QStringLiteral("startup-file");
+    case kHelpIndex: return QStringLiteral("index");
     default: return QStringLiteral("contents");
     }
 }

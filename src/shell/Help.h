@@ -11,6 +11,7 @@ QString HelpFileIn(const QString& folder);
 // Topics that windows point their help at.
 enum HelpTopic : int {
     kHelpStartupFile = 9,  // "Do you want this to be your startup file?"
+    kHelpIndex = 257,      // the keyword index ("Search for help on...")
 };
 
 // The address of the help file at its contents (topic 0) or at a topic.

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -23,10 +25,18 @@
 #include "common/StatusLine.h"
 #include "common/ui/CheckBoxes.h"
 #include "common/NumText.h"
+#include "common/OpenURL.h"
+#include "common/VersionText.h"
 #include "common/ui/Twips.h"
 #include "common/ui/frmTerminal.h"
+#include "dialogs/MainWindowHooks.h"
 #include "dialogs/frmMail.h"
+#include "dialogs/frmMessage.h"
+#include "dialogs/frmNews.h"
+#include "dialogs/frmOptions.h"
+#include "dialogs/frmPortfolio.h"
 #include "dialogs/frmQuotes1.h"
+#include "dialogs/frmSchedule.h"
 #include "model/DocumentFields.h"
 #include "model/Global.h"
 #include "model/NewsStories.h"
@@ -37,23 +47,32 @@
 #include "model/UpdateSettings.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
+#include "shell/AppIcons.h"
 #include "shell/Help.h"
 #include "shell/MarketsFrame.h"
 #include "shell/Schedule.h"
+#include "shell/SettingsFrame.h"
+#include "shell/TrayIcon.h"
 #include "shell/UserSettings.h"
+#include "shell/WebPages.h"
+#include "shell/frmAbout.h"
 #include "shell/frmIntro.h"
 #include "shell/frmStatus.h"
 #include "update/BusyScope.h"
 #include "update/COMM.h"
 #include "update/CommRun.h"
+#include "update/ConnectedRun.h"
+#include "update/MailCheck.h"
 #include "update/MinuteTimer.h"
 #include "update/ModemPort.h"
+#include "update/NewQuotes.h"
 #include "platform/SmtpControl.h"
 #include "update/MailControls.h"
 #include "update/POP.h"
 #include "update/ProgressWindow.h"
 #include "update/RAS.h"
 #include "update/ServerFileUpdate.h"
+#include "update/UpdateCycle.h"
 #include "update/VersionCheck.h"
 #include "update/frmRas.h"
 
@@ -71,6 +90,7 @@ constexpr int kMainWindowWidth = 7284;   // twips
 constexpr int kMainWindowHeight = 5508;  // twips
 constexpr double kSplashSeconds = 2.2;
 constexpr int kMinuteMs = 60 * 1000;
+constexpr int kBlinkMs = 1500;
 // How often a close that waits for a cancelled run looks whether it has ended.
 constexpr int kCloseWaitMs = 100;
 
@@ -133,6 +153,38 @@ FileDialogRequest SaveUntitledRequest()
     return r;
 }
 
+// The toolbar's buttons in order: key, tool tip, picture.
+struct ToolbarKey {
+    const char* key;
+    const char* toolTip;
+    AppIcon icon;
+};
+constexpr ToolbarKey kToolbarKeys[] = {
+    {"open", "Open an existing file", AppIcon::Open},
+    {"save", "Save file", AppIcon::Save},
+    {"portfolio", "Portfolio", AppIcon::Portfolio},
+    {"schedule", "Quote update schedule", AppIcon::Schedule},
+    {"update", "Update quotes now", AppIcon::Update},
+    {"quotes", "View quotes", AppIcon::Quotes},
+    {"news", "Stock News", AppIcon::News},
+    {"mail", "View mail", AppIcon::Mail},
+    {"page", "Send a page", AppIcon::Page},
+    {"options", "Quorvane options", AppIcon::Options},
+    {"help", "Online help", AppIcon::Help},
+};
+
+// The three pages of the maker's web site in the Help menu.
+const QString kTroubleFAQPage = QStringLiteral("/quorvane/faq.html");
+const QString kKnownProblemsPage = QStringLiteral("/quorvane/bugs.html");
+const QString kBugReportPage = QStringLiteral("/quorvane/bugreport.html");
+
+// The tray icon's tool tip: the program's title and its major.minor version.
+QString TrayTip()
+{
+    return AppTitle() + QLatin1Char(' ') + QString::number(VersionMajor()) + QLatin1Char('.') +
+           QString::number(VersionMinor());
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ the window
@@ -141,7 +193,11 @@ frmMain::frmMain()
 {
     setObjectName("frmMain");
     setWindowTitle(AppTitle());
+    m_normalIcon = LoadAppIcon(AppIcon::Program);
+    m_alertIcon = LoadAppIcon(AppIcon::Alert);
+    setWindowIcon(m_normalIcon);
     BuildMenus();
+    BuildToolbar();
     BuildControls();
     resize(TwipsToPixels(kMainWindowWidth), TwipsToPixels(kMainWindowHeight));
 
@@ -156,8 +212,13 @@ frmMain::frmMain()
         else QGuiApplication::restoreOverrideCursor();
     });
     SetDocumentView(this);
+    InstallMainWindowHooks();
     // The mail check redraws the mail indicator through this.
     SetEmailDisplayHandler([this] { UpdateEmailDisplay(); });
+    // The quote run raises the new-quotes alert through this.
+    SetAlertIndicatorHandler([this](bool bOn) { ShowAlert(bOn); });
+    tmrBlink.setInterval(kBlinkMs);
+    connect(&tmrBlink, &QTimer::timeout, this, &frmMain::tmrBlink_Timer);
 
     // The minute timer runs from the window's creation unless someone holds it.
     tmrMinute.setInterval(kMinuteMs);
@@ -191,9 +252,13 @@ frmMain::~frmMain()
 {
     m_closeWait.stop();
     tmrMinute.stop();
+    tmrBlink.stop();
     SetMinuteTimerControl(nullptr);
     SetEmailDisplayHandler(nullptr);
+    SetAlertIndicatorHandler(nullptr);
+    SetMainWindowHooks({});
     if (GetDocumentView() == this) SetDocumentView(nullptr);
+    m_tray.reset();
     // A window that never unloaded (it did not start, or is simply destroyed)
     // still gives up what it made.
     if (!m_unloaded) ReleaseObjects();
@@ -208,9 +273,10 @@ frmMain::~frmMain()
 // Paging, Mail, Settings and Help; mnuPopup is the tray icon's menu.
 void frmMain::BuildMenus()
 {
-    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
         return a;
     };
     auto menu = [this](const char* name, const QString& caption) {
@@ -218,37 +284,115 @@ void frmMain::BuildMenus()
         m->setObjectName(QLatin1String(name));
         return m;
     };
+    auto page = [](const QString& path) { return [path] { OpenURL(MakerPageAddress(path)); }; };
 
     mnuFile = menu("mnuFile", "&File");
-    mnuNew = item(mnuFile, "mnuNew", "&New");
-    mnuOpen = item(mnuFile, "mnuOpen", "&Open");
-    mnuSave = item(mnuFile, "mnuSave", "&Save");
-    mnuSaveAs = item(mnuFile, "mnuSaveAs", "Save As...");
+    mnuNew = item(mnuFile, "mnuNew", "&New", &frmMain::mnuNew_Click);
+    mnuOpen = item(mnuFile, "mnuOpen", "&Open", &frmMain::mnuOpen_Click);
+    mnuSave = item(mnuFile, "mnuSave", "&Save", &frmMain::mnuSave_Click);
+    mnuSaveAs = item(mnuFile, "mnuSaveAs", "Save As...", &frmMain::mnuSaveAs_Click);
     mnuFile->addSeparator();
-    mnuExit = item(mnuFile, "mnuExit", "E&xit");
-    connect(mnuNew, &QAction::triggered, this, &frmMain::mnuNew_Click);
-    connect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
-    connect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
-    connect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
-    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    mnuExit = item(mnuFile, "mnuExit", "E&xit", &QWidget::close);
 
     mnuEdit = menu("mnuEdit", "&Edit");
+    mnuPortfolio = item(mnuEdit, "mnuPortfolio", "&Portfolio...", [] { frmPortfolio::ShowPortfolio(); });
+    mnuEvent = item(mnuEdit, "mnuEvent", "E&vents...", [] {});
+    mnuEvent->setEnabled(false);
+
     mnuPaging = menu("mnuPaging", "&Paging");
+    mnuSend = item(mnuPaging, "mnuSend", "&Send Immediate Message", [] { frmMessage::ShowMessage(); });
+    mnuPaging->addSeparator();
+    mnuSchedule = item(mnuPaging, "mnuSchedule", "Schedule...", [] { frmSchedule::ShowSchedule(); });
+
     mnuMail = menu("mnuMail", "&Mail");
+    mnuCheckMail = item(mnuMail, "mnuCheckMail", "Check Mail Now", &frmMain::mnuCheckMail_Click);
+    mnuMailViewer = item(mnuMail, "mnuMailViewer", "Mail Viewer", &frmMain::mnuMailViewer_Click);
+
     mnuSettings = menu("mnuSettings", "&Settings");
+    mnuOptions = item(mnuSettings, "mnuOptions", "&Options", &frmMain::ShowOptions);
+
     mnuHelp = menu("mnuHelp", "&Help");
-    mnuDiagnostics = item(mnuHelp, "mnuDiagnostics", "Show Terminal Window");
+    mnuHelpContents = item(mnuHelp, "mnuHelpContents", "&Contents", [] { ShowHelpContents(); });
+    mnuHelpSearch = item(mnuHelp, "mnuHelpSearch", "&Search for help on...", [] { ShowHelpTopic(kHelpIndex); });
+    mnuHelp->addSeparator();
+    mnuAbout = item(mnuHelp, "mnuAbout", "About " + AppTitle(), &frmMain::mnuAbout_Click);
+    mnuCheckUpdates = item(mnuHelp, "mnuCheckUpdates", "Check for Updates", &frmMain::mnuCheckUpdates_Click);
+    mnuUpdateServers = item(mnuHelp, "mnuUpdateServers", "Update Server Files", &frmMain::mnuUpdateServers_Click);
+    mnuWeb = mnuHelp->addMenu("Web Site...");
+    mnuWeb->setObjectName("mnuWeb");
+    mnuTroubleFAQ = item(mnuWeb, "mnuTroubleFAQ", "Troubleshooting FAQ", page(kTroubleFAQPage));
+    mnuKnownProblems = item(mnuWeb, "mnuKnownProblems", "Know Problems", page(kKnownProblemsPage));
+    mnuBug = item(mnuWeb, "mnuBug", "Submit a Bug Report", page(kBugReportPage));
+    mnuHelp->addSeparator();
+    mnuShowHTTP = item(mnuHelp, "mnuShowHTTP", "Show HTTP Data", &frmMain::mnuShowHTTP_Click);
+    mnuDiagnostics = item(mnuHelp, "mnuDiagnostics", "Show Terminal Window", &frmMain::mnuDiagnostics_Click);
     mnuDiagnostics->setCheckable(true);
-    connect(mnuDiagnostics, &QAction::triggered, this, &frmMain::mnuDiagnostics_Click);
 
     mnuPopup = new QMenu("&Popup", this);
     mnuPopup->setObjectName("mnuPopup");
-    mnuEnableSchedule = item(mnuPopup, "mnuEnableSchedule", "Enable Schedule");
-    mnuEnablePaging = item(mnuPopup, "mnuEnablePaging", "Enable Paging");
+    mnuViewQuotes = item(mnuPopup, "mnuViewQuotes", "View Quotes", &frmMain::ViewQuotes);
+    mnuViewNews = item(mnuPopup, "mnuViewNews", "View News", [] { frmNews::ShowViewer(); });
+    mnuviewMail = item(mnuPopup, "mnuviewMail", "View Mail", &frmMain::mnuMailViewer_Click);
+    mnuPopup->addSeparator();
+    mnuEnableSchedule = item(mnuPopup, "mnuEnableSchedule", "Enable Schedule", [this] { mnuEnableSwitch_Click(mnuEnableSchedule); });
+    mnuEnablePaging = item(mnuPopup, "mnuEnablePaging", "Enable Paging", [this] { mnuEnableSwitch_Click(mnuEnablePaging); });
     for (QAction* a : {mnuEnableSchedule, mnuEnablePaging}) {
         a->setCheckable(true);
         a->setChecked(true);
-        connect(a, &QAction::triggered, this, [this, a] { mnuEnableSwitch_Click(a); });
+    }
+    mnuPopup->addSeparator();
+    mnuOptions2 = item(mnuPopup, "mnuOptions2", "Options", &frmMain::ShowOptions);
+    mnuPopup->addSeparator();
+    mnuQuitPopup = item(mnuPopup, "mnuQuitPopup", "Quit", &frmMain::mnuQuitPopup_Click);
+}
+
+// The toolbar: one button per key, in the order of the table.
+void frmMain::BuildToolbar()
+{
+    tlbMain = new QToolBar(QStringLiteral("Toolbar"), this);
+    tlbMain->setObjectName("tlbMain");
+    tlbMain->setMovable(false);
+    tlbMain->setFloatable(false);
+    tlbMain->setIconSize(QSize(24, 24));
+    for (const ToolbarKey& k : kToolbarKeys) {
+        const QString key = QLatin1String(k.key);
+        QAction* a = tlbMain->addAction(LoadAppIcon(k.icon), QLatin1String(k.toolTip));
+        a->setObjectName("tlbMain_" + key);
+        a->setData(key);
+        a->setToolTip(QLatin1String(k.toolTip));
+    }
+    connect(tlbMain, &QToolBar::actionTriggered, this,
+            [this](QAction* button) { tlbMain_ButtonClick(button->data().toString()); });
+    addToolBar(Qt::TopToolBarArea, tlbMain);
+}
+
+void SetToolbarStyle(QToolBar* toolbar, int style)
+{
+    if (!toolbar) return;
+    // A toolbar's buttons are flat (raised under the mouse only) by themselves.
+    toolbar->setToolButtonStyle(style == 2 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    toolbar->update();
+}
+
+void frmMain::BuildWebButtons()
+{
+    auto* buttons = new QHBoxLayout(picWWWButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(2);
+    for (const WebButton& b : WebButtons()) {
+        auto* button = new QToolButton(picWWWButtons);
+        button->setObjectName(b.name);
+        button->setText(b.caption);
+        button->setToolTip(b.toolTip);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // The address is read at the click, so a changed setting counts at once.
+        const QString name = b.name;
+        connect(button, &QToolButton::clicked, this, [name] {
+            for (const WebButton& now : WebButtons())
+                if (now.name == name) OpenURL(now.address);
+        });
+        buttons->addWidget(button, 1);
     }
 }
 
@@ -266,12 +410,14 @@ void frmMain::BuildControls()
 
     picWWWButtons = new QWidget(central);
     picWWWButtons->setObjectName("picWWWButtons");
-    auto* buttons = new QHBoxLayout(picWWWButtons);
-    buttons->setContentsMargins(0, 0, 0, 0);
+    BuildWebButtons();
     rows->addWidget(picWWWButtons);
 
     m_panelRow = new QHBoxLayout;
     m_panelRow->setObjectName("panelRow");
+    Frame2 = new SettingsFrame(central);
+    connect(Frame2, &SettingsFrame::doubleClicked, this, &frmMain::ShowOptions);
+    m_panelRow->addWidget(Frame2, 1);
     // The update writes the index values into this frame.
     fraMarkets = new MarketsFrame(central);
     fraMarkets->Install();
@@ -288,8 +434,29 @@ void frmMain::BuildControls()
     lblTime = new QLabel(central);
     lblTime->setObjectName("lblTime");
     lblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The indicators keep their place while hidden, so a blink never moves the row.
+    auto indicator = [central](const char* name, const QString& toolTip) {
+        auto* l = new QLabel(central);
+        l->setObjectName(QLatin1String(name));
+        l->setToolTip(toolTip);
+        QSizePolicy keep = l->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(keep);
+        l->hide();
+        return l;
+    };
+    picPager = indicator("picPager", "New quotes available...");
+    picPager->setPixmap(ShippedAppIcon(AppIcon::Pager).pixmap(24, 24));
+    pictMail = indicator("pictMail", "You have messages...");
+    pictMail->setPixmap(LoadAppIcon(AppIcon::MailWaiting).pixmap(20, 20));
+    lblMail = indicator("lblMail", QString());
+    lblMail->setText("You Have Mail");
     switches->addWidget(chkScheduleEnable);
     switches->addWidget(chkPageEnable);
+    switches->addSpacing(8);
+    switches->addWidget(picPager);
+    switches->addWidget(pictMail);
+    switches->addWidget(lblMail);
     switches->addStretch(1);
     switches->addWidget(lblTime);
     rows->addLayout(switches);
@@ -342,7 +509,7 @@ bool frmMain::Load(const QStringList& commandLine)
     Step([this] { SetMailClientName(); });
     hide();
     if (!isMinimized()) SetMainWindowSize();
-    // The toolbar, when there is one, is flat by itself.
+    Step([this] { SetToolbarStyle(tlbMain, 1); });
     Step([this] { LoadRasNames(); });
     Step([] {
         g_StockQuotes.Clear();
@@ -395,6 +562,7 @@ bool frmMain::Load(const QStringList& commandLine)
         mnuEdit->setEnabled(false);
         mnuPaging->setEnabled(false);
         mnuSettings->setEnabled(false);
+        EnableMailMenus(g_iQuoteService >= 1);
     } else {
         const QString startup = g_sDocumentPath;
         g_sDocumentPath.clear();
@@ -516,7 +684,7 @@ void frmMain::Unload()
     if (m_unloaded) return;
     m_unloaded = true;
     tmrMinute.stop();
-    // The tray icon is removed here once the program has one.
+    Quietly([this] { Tray_Remove(this); });
     // The help opens in the user's browser: there is no help viewer to tell to quit.
     ReleaseObjects();
     Quietly([] { UnloadTerminal(); });
@@ -706,6 +874,23 @@ void frmMain::tmrMinute_Timer()
 
 // ------------------------------------------------------------------ what loading a document shows
 
+void frmMain::InstallMainWindowHooks()
+{
+    MainWindowHooks hooks;
+    hooks.enableMailMenus = [this](bool enabled) { EnableMailMenus(enabled); };
+    hooks.showWWWButtons = [this](bool visible) { picWWWButtons->setVisible(visible); };
+    hooks.trayRemove = [this] { Tray_Remove(this); };
+    hooks.trayModify = [this] { Tray_Modify(this); };
+    SetMainWindowHooks(hooks);
+}
+
+// The Mail menu and the tray menu's View Mail: only for the quote services that check mail.
+void frmMain::EnableMailMenus(bool enabled)
+{
+    mnuMail->setEnabled(enabled);
+    mnuviewMail->setEnabled(enabled);
+}
+
 void frmMain::SetDocumentCaption(const QString& caption)
 {
     setWindowTitle(caption);
@@ -716,7 +901,7 @@ void frmMain::EnableDocumentMenus(bool mailMenus)
     mnuEdit->setEnabled(true);
     mnuPaging->setEnabled(true);
     mnuSettings->setEnabled(true);
-    mnuMail->setEnabled(mailMenus);
+    EnableMailMenus(mailMenus);
 }
 
 void frmMain::LoadQuoteViewer()
@@ -726,12 +911,212 @@ void frmMain::LoadQuoteViewer()
 
 void frmMain::UpdateSettings()
 {
-    // The "Current Settings" panel is refreshed here once the window has one.
+    // All four texts are made before any label changes: a bad service row changes none.
+    Frame2->Show(CurrentSettingsTexts());
 }
 
 void frmMain::UpdateEmailDisplay()
 {
-    // The mail indicator is refreshed here once the window has one.
+    pictMail->setVisible(g_bMailWaiting);
+    lblMail->setVisible(g_bMailWaiting);
+    QAction* mail = ToolbarButton(QStringLiteral("mail"));
+    if (!mail) return;
+    mail->setEnabled(g_bMailWaiting && g_iQuoteService != 0 && g_bGetMail);
+}
+
+// ------------------------------------------------------------------ the new-quotes alert
+
+void frmMain::ShowAlert(bool bOn)
+{
+    frmQuotes1* viewer = frmQuotes1::Loaded();
+    if (bOn) {
+        if (viewer) {
+            g_bRefreshQuotes = true;
+            viewer->tmrRefresh_Timer();
+        }
+        tmrBlink.start();
+        setWindowIcon(m_alertIcon);
+    } else {
+        setWindowIcon(m_normalIcon);
+        tmrBlink.stop();
+        picPager->hide();
+        if (viewer) g_bRefreshQuotes = false;
+    }
+    if (g_bSystemTray) Tray_Modify(this);
+}
+
+void frmMain::tmrBlink_Timer()
+{
+    m_blinkShown = !m_blinkShown;
+    picPager->setVisible(m_blinkShown);
+    QCoreApplication::processEvents();
+}
+
+// ------------------------------------------------------------------ toolbar and menu commands
+
+QAction* frmMain::ToolbarButton(const QString& key) const
+{
+    for (QAction* a : tlbMain->actions())
+        if (a->data().toString() == key) return a;
+    return nullptr;
+}
+
+void frmMain::tlbMain_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("open"))
+        mnuOpen_Click();
+    else if (key == QLatin1String("save"))
+        mnuSave_Click();
+    else if (key == QLatin1String("portfolio"))
+        frmPortfolio::ShowPortfolio();
+    else if (key == QLatin1String("schedule"))
+        frmSchedule::ShowSchedule();
+    else if (key == QLatin1String("update")) {
+        if (g_iQuoteService >= 2) UpdateCycle(g_bPagingEnabled != 0, false, false);
+    } else if (key == QLatin1String("quotes"))
+        ViewQuotes();
+    else if (key == QLatin1String("news"))
+        frmNews::ShowViewer();
+    else if (key == QLatin1String("mail"))
+        mnuMailViewer_Click();
+    else if (key == QLatin1String("page"))
+        frmMessage::ShowMessage();
+    else if (key == QLatin1String("options"))
+        ShowOptions();
+    else if (key == QLatin1String("help"))
+        ShowHelpContents();
+}
+
+void frmMain::mnuCheckMail_Click()
+{
+    // The modem quote service has no mailbox.
+    if (g_iQuoteService == 1) return;
+    CheckMailAndPage(true);
+}
+
+void frmMain::mnuMailViewer_Click()
+{
+    if (g_iMailCount < 1) {
+        MsgBox(QStringLiteral("Mailbox is empty"));
+        return;
+    }
+    frmMail::ShowViewer();
+}
+
+void frmMain::mnuAbout_Click()
+{
+    frmAbout::ShowAbout();
+    setWindowIcon(m_normalIcon);
+    SetDocumentCaption(g_sDocumentPath.isEmpty() ? AppTitle() : kCaptionPrefix + g_sDocumentPath);
+}
+
+void frmMain::mnuCheckUpdates_Click()
+{
+    CheckForUpdates();
+}
+
+void frmMain::mnuUpdateServers_Click()
+{
+    UpdateServerFilesNow();
+}
+
+void frmMain::mnuShowHTTP_Click()
+{
+    if (g_HTTP) g_HTTP->ShowTerminal();
+}
+
+void frmMain::ViewQuotes()
+{
+    bool shown = false;
+    if (g_iQuoteService >= 2) {
+        Quietly([&] {
+            frmQuotes1* viewer = frmQuotes1::ShowViewer();
+            shown = viewer && viewer->isVisible();
+            if (!viewer) return;
+            Quietly([viewer] { viewer->DisplayStocks(); });
+            Quietly([viewer] { viewer->DisplayOptions(); });
+            if (viewer->isMinimized()) viewer->showNormal();
+        });
+    }
+    // Only quotes the user now sees are no longer new.
+    if (shown && g_bNewQuotes) {
+        SetAlertIndicator(false);
+        g_bNewQuotes = false;
+    }
+}
+
+void frmMain::ShowOptions()
+{
+    frmOptions::ShowOptions();
+}
+
+void frmMain::mnuQuitPopup_Click()
+{
+    close();
+    // A cancelled save question keeps the program running.
+    if (g_bCancelRequested) g_bCancelRequested = false;
+}
+
+// ------------------------------------------------------------------ the tray icon
+
+void frmMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    if (isMinimized()) {
+        // Without a tray the window stays on the task bar, where it can be brought back.
+        if (g_bSystemTray && SystemTrayAvailable()) {
+            tlbMain->hide();
+            Tray_Main(this);
+        }
+    } else if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        tlbMain->show();
+    }
+}
+
+void frmMain::Tray_Main(QWidget* form)
+{
+    if (!m_tray) {
+        m_tray = CreateTrayIcon();
+        connect(m_tray.get(), &TrayIcon::Notify, this, &frmMain::Tray_Notify);
+    }
+    m_tray->Add(form->windowIcon(), TrayTip());
+    form->hide();
+}
+
+void frmMain::Tray_Modify(QWidget* form)
+{
+    if (m_tray) m_tray->Modify(form->windowIcon());
+}
+
+void frmMain::Tray_Remove(QWidget* form)
+{
+    if (m_tray) m_tray->Delete();
+}
+
+TrayIcon* frmMain::Tray() const
+{
+    return m_tray && m_tray->IsShown() ? m_tray.get() : nullptr;
+}
+
+void frmMain::Tray_Notify(int code)
+{
+    if (m_trayBusy) return;
+    m_trayBusy = true;
+    switch (code) {
+    case TrayIcon::DoubleClick:
+        if (isMinimized()) showNormal();
+        show();
+        raise();
+        activateWindow();
+        break;
+    case TrayIcon::RightButtonUp:
+        mnuPopup->popup(QCursor::pos());
+        break;
+    default:
+        break;
+    }
+    m_trayBusy = false;
 }
 
 // ------------------------------------------------------------------ hook points

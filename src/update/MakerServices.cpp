@@ -18,13 +18,17 @@ QString shippedValue(const QString& section, const QString& key, const QString& 
     return file.value(section + "/" + key, fallback).toString();
 }
 
-// The user's value when set, else the configured one.
 QString value(const QString& section, const QString& key, const QString& fallback = QString())
+{
+    return MakerServiceValue(section, key, fallback);
+}
+} // namespace
+
+QString MakerServiceValue(const QString& section, const QString& key, const QString& fallback)
 {
     const QString own = GetSetting(AppTitle(), section, key);
     return own.isEmpty() ? shippedValue(section, key, fallback) : own;
 }
-} // namespace
 
 DownloadAccount ReadDownloadAccount()
 {
@@ -48,4 +52,16 @@ QString VersionServiceAddress()
 QString VersionServiceProductID()
 {
     return value(QStringLiteral("VersionService"), QStringLiteral("ProductID")).trimmed();
+}
+
+QString MakerWebSite()
+{
+    QString site = value(QStringLiteral("WebSite"), QStringLiteral("Address"), QStringLiteral("http://www.velmora.example")).trimmed();
+    while (site.endsWith(QLatin1Char('/'))) site.chop(1);
+    return site;
+}
+
+QString MakerMailAddress()
+{
+    return value(QStringLiteral("WebSite"), QStringLiteral("Mail"), QStringLiteral("support@velmora.example")).trimmed();
 }

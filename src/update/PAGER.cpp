@@ -352,9 +352,9 @@ void TapSendEmailPages(SerialComm& port)
     tapCall(port, nullptr, true);
 }
 
-void SendPage(SerialComm& port, QString& message)
+bool SendPage(SerialComm& port, QString& message)
 {
-    if (!pagerSettingsPresent()) return;
+    if (!pagerSettingsPresent()) return false;
     PortOwner owner(port);
     try {
         bool portBusy = false;
@@ -362,9 +362,9 @@ void SendPage(SerialComm& port, QString& message)
         if (tapAttempts(port, owner, [&] { TapSendPages(port, text); }, portBusy)) {
             message = "Pager: Message Sent" + pagesSuffix();
             AddStatusLine(message);
-        } else if (portBusy) {
-            AddStatusLine(kPortBusyLine);
+            return true;
         }
+        if (portBusy) AddStatusLine(kPortBusyLine);
     } catch (const std::exception& e) {
         AddStatusLine(QStringLiteral("Pager::SendPage:") + QString::fromUtf8(e.what()));
         try {
@@ -372,6 +372,7 @@ void SendPage(SerialComm& port, QString& message)
         } catch (const std::exception&) {
         }
     }
+    return false;
 }
 
 bool EmailPagesWaiting()
@@ -400,16 +401,17 @@ void PageEmailMessages(SerialComm& port)
         AddStatusLine(kPortBusyLine);
 }
 
-void SendDigitalPages(SerialComm& port)
+bool SendDigitalPages(SerialComm& port)
 {
     if (g_sPagerPhone.isEmpty()) {
         MsgBox(kNoPagerPhone, vbOKOnly);
-        return;
+        return false;
     }
     StatusWindow().Load();
     if (g_bShowStatus) StatusWindow().Show();
 
     PortOwner owner(port);
+    bool allSent = g_iPageCount > 0;
     try {
         const int commas = static_cast<int>(g_sDigitalPrefix.count(','));
         for (int page = 1; page <= qMin<int>(g_iPageCount, kMaxPages); ++page) {
@@ -428,7 +430,7 @@ void SendDigitalPages(SerialComm& port)
                 }
                 if (port.portOpen()) {
                     AddStatusLine(kDigitalPortBusyLine);
-                    return;
+                    return false;
                 }
                 owner.take();
                 const QString init = pagerInitString();
@@ -438,13 +440,14 @@ void SendDigitalPages(SerialComm& port)
                 code = g_iPagingState;
                 if (code == kPageOK) break;  // the page is out; the port stays open for the pause below
                 writeLine(digitalFailureLine(code));
-                if (code == kPagePortUnavailable) return;
+                if (code == kPagePortUnavailable) return false;
                 owner.hangUp();
                 if (code == kPageCancelled) break;
             }
             // Let the modem finish dialling the digits before hanging up.
             DelaySeconds(2.0 * commas + 5);
             if (code == kPageOK) AddStatusLine("Digital Pager: Message " + QString::number(page) + " Sent");
+            else allSent = false;
             owner.hangUp();
             if (code == kPageCancelled) break;
         }
@@ -454,7 +457,9 @@ void SendDigitalPages(SerialComm& port)
             owner.hangUp();
         } catch (const std::exception&) {
         }
+        return false;
     }
+    return allSent;
 }
 
 QString LayoutPageLineFeeds(const QString& text)

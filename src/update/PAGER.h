@@ -22,8 +22,9 @@ bool SplitIntoParts(QString& text, int partLength);
 bool MailPageText(const MailMessage& m, QString& text);
 
 // Pages the message (and new mail) with the retries of the line settings. On
-// success the message becomes the result text ("Pager: Message Sent ...").
-void SendPage(SerialComm& port, QString& message);
+// success the message becomes the result text ("Pager: Message Sent ...") and
+// true comes back.
+bool SendPage(SerialComm& port, QString& message);
 // Pages the new mail messages with retries; returns at once when there is nothing to page.
 void PageEmailMessages(SerialComm& port);
 // True when PageEmailMessages has new mail to page (it would call the pager).
@@ -34,7 +35,8 @@ void TapSendPages(SerialComm& port, const QString& message);
 void TapSendEmailPages(SerialComm& port);
 
 // Numeric pages: dials the pager's number followed by each page of the buffer.
-void SendDigitalPages(SerialComm& port);
+// True when every page went out.
+bool SendDigitalPages(SerialComm& port);
 
 // The comma-separated items of text, one per line of lineLength characters
 // (the first line has offset characters that cannot be used), padded with blanks.

@@ -29,6 +29,9 @@
 #include "support/PeerProcess.h"
 #include "support/StartupState.h"
 #include "support/TestEnv.h"
+#include "update/CommRun.h"
+#include "update/ConnectedRun.h"
+#include "update/MinuteTimer.h"
 #include "update/ProgressWindow.h"
 #include "update/ServerFileUpdate.h"
 #include "update/VersionCheck.h"
@@ -413,4 +416,68 @@ TEST_F(ServerFileUpdate, TheCyclesStepAsksForVersionsThenServerFilesAndReportsTh
     EXPECT_EQ(server().log().size(), 1);
     EXPECT_TRUE(activity().contains("Your version is up-to-date...")) << qPrintable(activity().join('\n'));
     EXPECT_EQ(GetSetting(AppTitle(), "Settings", "Orvanta"), "03/10/2027");
+}
+
+// The Help menu's two commands run on their own: connect, one step, hang up,
+// the progress window gone and the minute timer free again.
+TEST_F(ServerFileUpdate, HelpMenuCommandsConnectAskAndHangUp)
+{
+    g_iConnectionType = 1;  // direct
+    g_bUseProxy = false;
+    QList<bool> timer;
+    SetMinuteTimerControl([&timer](bool run) { timer << run; });
+    const QString version = "/cgi-bin/orvanta.cgi?productid=20000133581&version=" + GetVersionString();
+    const auto targets = [] {
+        QStringList out;
+        for (const QJsonValue& r : server().log()) out << r.toObject().value("target").toString();
+        return out;
+    };
+
+    // Check for Updates: asked today although the last check was yesterday.
+    SaveSetting(AppTitle(), "Settings", "Orvanta", "03/09/2027");
+    ASSERT_TRUE(server().script({{version, QJsonObject{{"body", "<!NEWVERSION>" + GetVersionString() + "<!/NEWVERSION>"}}}}));
+    CheckForUpdates();
+    EXPECT_EQ(targets(), QStringList{version});
+    EXPECT_EQ(activity().value(0), "Internet: Connection established...");
+    EXPECT_TRUE(activity().contains("Your version is up-to-date...")) << qPrintable(activity().join('\n'));
+    EXPECT_TRUE(s_ftp->commands().isEmpty());
+    EXPECT_EQ(timer, (QList<bool>{false, true}));
+    EXPECT_FALSE(HeadlessStatusWindow().IsLoaded());
+
+    // Update Server Files: forced, although the files were checked today.
+    ASSERT_TRUE(server().reset());
+    StatusBox().setText(QString());
+    timer.clear();
+    offer("server0201.dat", "servers0201.dat");
+    SaveSetting(AppTitle(), "Settings", "OrvantaServer", "03/10/2027");
+    UpdateServerFilesNow();
+    EXPECT_EQ(activity().value(0), "Internet: Connection established...");
+    EXPECT_TRUE(activity().contains("Your quote server files have been updated...")) << qPrintable(activity().join('\n'));
+    EXPECT_TRUE(s_ftp->commands().contains("RETR servers0201.dat"));
+    EXPECT_EQ(readFile(g_sAppPath + "/servers.dat"), newDefinitions());
+    EXPECT_EQ(timer, (QList<bool>{false, true}));
+    EXPECT_FALSE(HeadlessStatusWindow().IsLoaded());
+    EXPECT_FALSE(CommRunActive());
+    SetMinuteTimerControl(nullptr);
+}
+
+// Started while an update cycle or a mail check runs, both are refused with a
+// status line: nothing is asked, nothing dialled or hung up, the running one keeps the line.
+TEST_F(ServerFileUpdate, HelpMenuCommandsRefusedWhileARunHoldsTheLine)
+{
+    offer("server0201.dat", "servers0201.dat");
+    for (const char* running : {"Update", "Mail check"}) {
+        SCOPED_TRACE(running);
+        StatusBox().setText(QString());
+        CommRun run(running);
+        ASSERT_TRUE(run.acquired());
+        CheckForUpdates();
+        UpdateServerFilesNow();
+        EXPECT_EQ(activity(), (QStringList{CommRunRefusedText("Check for Updates"), CommRunRefusedText("Update Server Files")}));
+        EXPECT_EQ(CommRunName(), running);
+        EXPECT_TRUE(server().log().isEmpty());
+        EXPECT_TRUE(s_ftp->commands().isEmpty());
+        EXPECT_FALSE(HeadlessStatusWindow().IsLoaded());
+    }
+    EXPECT_EQ(g_sServerListDate, kOldDate);
 }

@@ -1,0 +1,71 @@
+#pragma once
+// One page of the options dialog: a frame that holds the controls of one tab,
+// placed in twips with the folder's builder, and handlers that may reach the
+// other pages through the dialog.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class frmOptions;
+
+// A check box whose caption wraps onto further lines at its width.
+class WrapCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override;
+};
+
+class OptionsTab : public QGroupBox {
+    Q_OBJECT
+public:
+    // designCaption: the frame's caption until the dialog shows it under its tab.
+    OptionsTab(frmOptions& form, const char* name, const QString& designCaption);
+
+protected:
+    frmOptions& form() const { return m_form; }
+
+    // Controls the folder's builder (DialogControls.h) does not make, placed
+    // the same way (twips inside parent).
+    static QLineEdit* PasswordEdit(QWidget* parent, const char* name, int left, int top, int width);
+    static QComboBox* EditableCombo(QWidget* parent, const char* name, int left, int top, int width);
+    // A label or check box whose text wraps onto further lines.
+    static QLabel* WrappedLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                                int height);
+    static QCheckBox* WrappedCheck(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                                   int height);
+
+private:
+    frmOptions& m_form;
+};
+
+// A length box that refuses, when it is left, a number typed below 1: the
+// message is shown and the box goes back to the text it held before. Text
+// that is no number at all is left alone (Save then keeps the setting).
+class LengthGuard {
+public:
+    using Reading = bool (*)(const QString& text, qint16& out);
+    LengthGuard(QLineEdit* box, QString message, Reading read);
+    // Puts text in the box as the one to go back to.
+    void SetText(const QString& text);
+    // The box was left.
+    void Check();
+
+private:
+    QLineEdit* m_box;
+    QString m_message;
+    Reading m_read;
+    QString m_accepted;
+};
+
+// Runs fn when the widget loses the keyboard focus (the LostFocus handlers).
+void OnLostFocus(QWidget* widget, std::function<void()> fn);

@@ -1,0 +1,275 @@
+// Trying the settings out from the options dialog: the phone-book list and an
+// entry's login from the (scripted) dial-up service, Test Connection, and
+// Test Page by each road — numeric and alphanumeric through the fake modem on
+// a pseudo-terminal, and by e-mail through a real SMTP server — each when it
+// succeeds and when it fails.
+#include "OptionsTestBase.h"
+#include "dialogs/OptionsDirectPagingTab.h"
+#include "platform/Wait.h"
+#include "support/ActivityLines.h"
+#include "support/FakeDialUp.h"
+#include "support/FakeModem.h"
+#include "support/MailPeers.h"
+#include "update/CommRun.h"
+#include "update/RAS.h"
+
+using namespace optionstest;
+using testenv::ActivityLines;
+using testenv::FakeDialUp;
+
+namespace {
+const QString kConnected = "Successful Connection!";
+const QString kNotConnected = "Failed to Connect...";
+const QString kNumericSent = "You should receive the page 01-2-1234 shortly...";
+const QString kSent = "You should receive the page: This is a test message from Quorvane...";
+const QString kNotSent = "The test page could not be sent. The activity box says why.";
+
+} // namespace
+
+class OptionsTrialsTest : public OptionsTest {
+protected:
+    void SetUp() override
+    {
+        OptionsTest::SetUp();
+        LoadRasStateNames();
+        LoadRasErrorNames();
+        UnloadRas();
+        dialup.AddEntry("Lakeside ISP", "dialer", "dial-secret");
+        dialup.AddEntry("Mobile Broadband", "mobile", "mobile-pw");
+        g_bShowStatus = false;
+        g_iRetries = 0;
+        g_iRetryDelay = 1;
+        g_iCommPort = 2;
+        // Dial-up pauses of 30 s become 60 ms, the modem's seconds 20 ms.
+        SetTimeScale(0.002);
+    }
+    void TearDown() override
+    {
+        OptionsTest::TearDown();
+        SetTimeScale(1.0);
+        UnloadRas();
+    }
+
+    FakeDialUp dialup;
+};
+
+// ---- the phone book and Test Connection
+
+TEST_F(OptionsTrialsTest, ThePhoneBookIsListedOnlyForDialUpNetworking)
+{
+    Open();
+    auto* entries = Control<QComboBox>("cmbEntries");
+    ASSERT_EQ(entries->count(), 2);
+    EXPECT_EQ(entries->itemText(0), "Lakeside ISP");
+    EXPECT_EQ(entries->itemText(1), "Mobile Broadband");
+    EXPECT_EQ(entries->currentText(), "Lakeside ISP");
+    Click("cmdCancel");
+    ASSERT_TRUE(Gone());
+
+    g_iConnectionType = 1;
+    Open();
+    EXPECT_EQ(Control<QComboBox>("cmbEntries")->count(), 0);
+    Click("optRASType(0)");
+    EXPECT_TRUE(Control("cmdTestConn")->isEnabled());
+    EXPECT_EQ(Control<QComboBox>("cmbEntries")->count(), 0) << "choosing dial-up does not fill it";
+}
+
+TEST_F(OptionsTrialsTest, PickingAnEntryTakesItsLogin)
+{
+    for (bool popUserKnown : {true, false}) {
+        g_sPOPUserName = popUserKnown ? "alice" : "";
+        g_sPOPPassword = popUserKnown ? "pop-secret" : "";
+        Open();
+        Pick("cmbEntries", 1);
+        EXPECT_EQ(ValueOf("txtRASUserName"), "mobile");
+        EXPECT_EQ(ValueOf("txtRASPassword"), "mobile-pw");
+        EXPECT_EQ(ValueOf("txtPOPUserName"), popUserKnown ? "alice" : "mobile");
+        EXPECT_EQ(ValueOf("txtPOPPassword"), popUserKnown ? "pop-secret" : "mobile-pw");
+        Click("cmdCancel");
+        ASSERT_TRUE(Gone());
+    }
+}
+
+TEST_F(OptionsTrialsTest, TestConnectionDialsWhatTheDialogShowsAndHangsUp)
+{
+    Open();
+    Pick("cmbEntries", 1);
+    Click("cmdTestConn");
+    EXPECT_EQ(dialup.Calls(), (QStringList{"activate Mobile Broadband user mobile", "deactivate Mobile Broadband"}));
+    EXPECT_EQ(dialup.LastPassword(), "mobile-pw");
+    EXPECT_EQ(Boxes(), QStringList{kConnected});
+    EXPECT_TRUE(ActivityLines().contains("Internet: Connection established..."));
+    EXPECT_FALSE(HeadlessStatusWindow().IsLoaded()) << "the hang-up unloads the progress window";
+    // The stored settings are the document's until Save.
+    EXPECT_EQ(g_sRASEntry, "Lakeside ISP");
+    EXPECT_EQ(g_sRASUserName, "dialer");
+    EXPECT_EQ(g_sRASPassword, "dial-secret");
+    EXPECT_TRUE(Control("cmdSave")->isEnabled());
+}
+
+TEST_F(OptionsTrialsTest, AFailedTestConnectionSaysSoAndKeepsTheSettings)
+{
+    dialup.Script({FakeDialUp::BadPassword});
+    Open();
+    SetText("txtRASPassword", "wrong");
+    Click("cmdTestConn");
+    EXPECT_EQ(Boxes(), QStringList{kNotConnected});
+    EXPECT_TRUE(ActivityLines().contains("Internet: Connection was not established..."));
+    EXPECT_EQ(dialup.LastPassword(), "wrong");
+    EXPECT_EQ(g_sRASEntry, "Lakeside ISP");
+    EXPECT_EQ(g_sRASUserName, "dialer");
+    EXPECT_EQ(g_sRASPassword, "dial-secret");
+    EXPECT_TRUE(dialup.Active().isEmpty());
+    EXPECT_FALSE(StatusBox().text().contains("wrong")) << "the password is never written";
+}
+
+TEST_F(OptionsTrialsTest, TestConnectionDialsNothingUnlessTheDocumentUsesDialUp)
+{
+    g_iConnectionType = 1;
+    Open();
+    Click("optRASType(0)");
+    Click("cmdTestConn");
+    EXPECT_TRUE(dialup.Calls().isEmpty());
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
+TEST_F(OptionsTrialsTest, TestsWaitWhileAnUpdateRuns)
+{
+    Open();
+    CommRun update("Update");
+    Click("cmdTestConn");
+    Click("cmdTestPage");
+    EXPECT_TRUE(dialup.Calls().isEmpty()) << "the update's connection is left alone";
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(ActivityLines().contains(CommRunRefusedText("Test Connection")));
+    EXPECT_TRUE(ActivityLines().contains(CommRunRefusedText("Test Page")));
+}
+
+// ---- Test Page: numeric
+
+TEST_F(OptionsTrialsTest, ANumericTestPageDialsOnePausePerTwoSecondsOfDelay)
+{
+    g_bDigitalPager = false; // the dialog's box decides, not the setting
+    SetTimeScale(0.005);
+    testenv::FakeModem modem(R"({"dials": [""]})");
+    ASSERT_TRUE(modem.started());
+    const struct {
+        const char* delay;
+        const char* prefix;
+        const char* dialled;
+    } cases[] = {
+        {"8", "99", "ATDT18005550199,,,,9901*2*1234#"}, {"5", "99", "ATDT18005550199,,9901*2*1234#"}, // 2.5 goes to 2
+        {"7", "99", "ATDT18005550199,,,,9901*2*1234#"},                                               // 3.5 goes to 4
+        {"1", "99", "ATDT180055501999901*2*1234#"},     {"8", "", "ATDT18005550199,,,,01*2*1234#"},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialled);
+        expected << QString::fromLatin1(c.dialled);
+        g_sDigitalPrefix = QString::fromLatin1(c.prefix);
+        Open();
+        Click("chkDigital");
+        Control<QLineEdit>("txtDelay")->setText(QString::fromLatin1(c.delay));
+        transcript.clear();
+        Click("cmdTestPage");
+        EXPECT_EQ(Boxes(), QStringList{kNumericSent});
+        EXPECT_EQ(g_iDigitalDelay, QString::fromLatin1(c.delay).toShort()) << "kept without Save";
+        EXPECT_FALSE(HeadlessStatusWindow().IsLoaded());
+        Click("cmdCancel");
+        ASSERT_TRUE(Gone());
+    }
+    QStringList dialled;
+    for (const QString& command : QString::fromLatin1(modem.transcript()).split('\r'))
+        if (command.startsWith("ATDT")) dialled << command;
+    EXPECT_EQ(dialled, expected);
+}
+
+TEST_F(OptionsTrialsTest, AFailedNumericTestPageIsNotReportedAsSent)
+{
+    SetTimeScale(0.02);
+    testenv::FakeModem modem(R"({"dials": ["NO DIALTONE"]})");
+    ASSERT_TRUE(modem.started());
+    Open();
+    Click("chkDigital");
+    Click("cmdTestPage");
+    EXPECT_EQ(Boxes(), QStringList{kNotSent});
+    EXPECT_TRUE(ActivityLines().contains("Digital Pager: No Dialtone")) << ActivityLines().join("|").toStdString();
+}
+
+// ---- Test Page: alphanumeric through the paging centre
+
+TEST_F(OptionsTrialsTest, AnAlphanumericTestPageGoesThroughThePagingCentre)
+{
+    g_bSMTPPaging = false;
+    g_bDigitalPager = true; // cleared in the dialog: the dialog's box decides
+    SetTimeScale(0.02);
+    {
+        testenv::FakeModem modem;
+        ASSERT_TRUE(modem.started());
+        Open();
+        Click("chkDigital");
+        Click("cmdTestPage");
+        EXPECT_EQ(Boxes(), QStringList{kSent});
+        EXPECT_TRUE(modem.transcript().contains("5550123\rThis is a test message from Quorvane...\r"))
+            << modem.transcript().toStdString();
+        EXPECT_TRUE(ActivityLines().contains("Pager: Message Sent"));
+    }
+    {
+        testenv::FakeModem busy(R"({"dials": ["BUSY"]})");
+        ASSERT_TRUE(busy.started());
+        transcript.clear();
+        Click("cmdTestPage");
+        EXPECT_EQ(Boxes(), QStringList{kNotSent});
+    }
+}
+
+// ---- Test Page: by e-mail
+
+class OptionsMailPageTest : public OptionsTrialsTest {
+protected:
+    void SetUp() override
+    {
+        OptionsTrialsTest::SetUp();
+        ASSERT_TRUE(smtp().ok()) << smtp().errors().toStdString();
+        smtp().reset();
+        SetTimeScale(1.0); // a real server gets the controls' full time
+        g_bSMTPPaging = true;
+        g_sSMTPHostAddress = "127.0.0.1";
+        g_iSMTPPort = static_cast<qint16>(smtp().port());
+    }
+    static testenv::SmtpPeer& smtp() { return testenv::SharedSmtp(); }
+};
+
+TEST_F(OptionsMailPageTest, ByDirectConnectionNothingIsDialled)
+{
+    g_iConnectionType = 1;
+    Open();
+    Control<QLineEdit>("txtSMTPRecipient")->setText("not-saved@example.test");
+    Click("cmdTestPage");
+    EXPECT_EQ(Boxes(), QStringList{kSent});
+    const auto got = smtp().accepted();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].body(), "This is a test message from Quorvane...\r\n");
+    EXPECT_EQ(got[0].rcptTos, QStringList{"5550101@pager.example.test"}) << "the stored recipient";
+    EXPECT_TRUE(dialup.Calls().isEmpty());
+}
+
+TEST_F(OptionsMailPageTest, ByDialUpTheConnectionIsHungUpAfterwards)
+{
+    dialup.SetStepSeconds(0.01);
+    Open();
+    Click("cmdTestPage");
+    EXPECT_EQ(Boxes(), QStringList{kSent});
+    EXPECT_EQ(smtp().accepted().size(), 1);
+    EXPECT_EQ(dialup.Calls(), (QStringList{"activate Lakeside ISP user dialer", "deactivate Lakeside ISP"}));
+}
+
+TEST_F(OptionsMailPageTest, ARefusedTestPageIsNotReportedAsSent)
+{
+    g_iConnectionType = 1;
+    smtp().rejectAll();
+    Open();
+    Click("cmdTestPage");
+    EXPECT_EQ(Boxes(), QStringList{kNotSent});
+    EXPECT_TRUE(smtp().accepted().isEmpty());
+}
