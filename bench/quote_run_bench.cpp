@@ -23,8 +23,8 @@
 #include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
 #include "support/LocalHttpServer.h"
-#include "support/PeerProcess.h"
 #include "support/TestEnv.h"
+#include "support/TestQuotePages.h"
 #include "update/QuoteRun.h"
 
 namespace {
@@ -43,14 +43,9 @@ QString quotePage(const QString& ticker, int n, int targetBytes)
     QString page = QStringLiteral("<html><head><title>%1 quote</title>\r\n<script>var t='%1';</script></head>"
                                   "<body>\r\n<table>\r\n")
                        .arg(ticker);
-    const QString quote = QStringLiteral("<tr><td>Company</td><td>%1&nbsp;Example Inc</td></tr>\r\n"
-                                         "<tr><td>Last Trade</td><td>4:01PM</td><td><b>%2.%3</b></td></tr>\r\n"
-                                         "<tr><td>Change</td><td>+0.25</td><td>Pct</td><td>0.2%</td></tr>\r\n"
-                                         "<tr><td>Volume</td><td>1,250,300</td></tr>\r\n"
-                                         "<tr><td>Prev Close</td><td>100.00</td></tr>\r\n")
-                              .arg(ticker)
-                              .arg(100 + n)
-                              .arg(n % 100, 2, 10, QChar('0'));
+    const QString quote = testenv::QuoteCells(ticker + "&nbsp;Example Inc",
+                                              QStringLiteral("%1.%2").arg(100 + n).arg(n % 100, 2, 10, QChar('0')),
+                                              "+0.25", "1,250,300", "0.2%");
     int row = 0;
     while (page.size() < targetBytes) {
         if (row == 40) page += quote;
@@ -69,29 +64,6 @@ QString quotePage(const QString& ticker, int n, int targetBytes)
 size_t discard(char*, size_t size, size_t n, void*)
 {
     return size * n;
-}
-
-std::shared_ptr<Qserver> definition(const QString& url)
-{
-    auto d = std::make_shared<Qserver>();
-    d->URL = url;
-    d->NameKey = "Company";
-    d->NameOffset = 1;
-    d->LastKey = "Last Trade";
-    d->LastOffset = 2;
-    d->ChangeKey = "Change";
-    d->ChangeOffset = 1;
-    d->PercentChgKey = "Pct";
-    d->PercentChgOffset = 1;
-    d->VolumeKey = "Volume";
-    d->VolumeOffset = 1;
-    d->PreviousKey = "Prev Close";
-    d->PreviousOffset = 1;
-    for (qint16* off : {&d->BidOffset, &d->AskOffset, &d->OpenOffset, &d->DayHighOffset, &d->DayLowOffset,
-                        &d->YearHighOffset, &d->YearLowOffset, &d->EPSOffset, &d->PEOffset, &d->InterestOffset,
-                        &d->UpdateOffset})
-        *off = -1;
-    return d;
 }
 
 void portfolio(int entries)
@@ -155,62 +127,84 @@ int main(int argc, char** argv)
     }
 
     g_QuoteServices[2].Name = "Bench";
-    g_StockQuoteServers.Add(definition(server.url("/s2?s=")), "Bench");
+    g_StockQuoteServers.Add(testenv::QuoteDefinition(server.url("/s2?s=")), "Bench");
     g_bGetNews = false;
 
     // ---- one run over 50 entries, beside libcurl fetching the same pages
     portfolio(entries);
     GetQuotes(true);  // warm-up: the first connection, the library's first use
-    const int rounds = 5;
-    double runMs = 1e300;
-    double runCpu = 0;
-    int quoted = 0;
-    for (int r = 0; r < rounds; ++r) {
-        const double cpu0 = cpuSeconds();
-        QElapsedTimer t;
-        t.start();
-        GetQuotes(true);
-        const double ms = t.nsecsElapsed() / 1e6;
-        if (ms < runMs) {
-            runMs = ms;
-            runCpu = cpuSeconds() - cpu0;
-        }
-        quoted = g_StockQuotes.Count();
-    }
 
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    double curlMs = 1e300;
-    int curlOk = 0;
-    for (int r = 0; r < rounds; ++r) {
+
+    // The three runs take turns, round after round, so that a busy moment of
+    // the machine falls on all of them alike; each keeps its best round.
+    struct Best {
+        double ms = 1e300;
+        double cpu = 0;
+        void take(double m, double c)
+        {
+            if (m < ms) {
+                ms = m;
+                cpu = c;
+            }
+        }
+    };
+    auto timed = [](auto&& run, Best& best) {
+        const double cpu0 = cpuSeconds();
         QElapsedTimer t;
         t.start();
-        int ok = 0;
-        for (const QString& u : urls) {
-            const QByteArray url = u.toLatin1();
-            curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-            if (curl_easy_perform(curl) == CURLE_OK) ++ok;
-        }
-        curlMs = qMin(curlMs, t.nsecsElapsed() / 1e6);
-        curlOk = ok;
+        run();
+        best.take(t.nsecsElapsed() / 1e6, cpuSeconds() - cpu0);
+    };
+    const int rounds = 9;
+    Best quotes, fetch, curled;
+    int quoted = 0;
+    int curlOk = 0;
+    for (int r = 0; r < rounds; ++r) {
+        timed([&] { GetQuotes(true); }, quotes);
+        quoted = g_StockQuotes.Count();
+        // The same pages through the HTTP client alone, without reading them.
+        timed(
+            [&] {
+                for (const QString& u : urls) {
+                    QString address = u;
+                    http->GetURLData(address);
+                }
+            },
+            fetch);
+        timed(
+            [&] {
+                int ok = 0;
+                for (const QString& u : urls) {
+                    const QByteArray url = u.toLatin1();
+                    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+                    if (curl_easy_perform(curl) == CURLE_OK) ++ok;
+                }
+                curlOk = ok;
+            },
+            curled);
     }
     curl_easy_cleanup(curl);
     curl_global_cleanup();
 
-    std::printf("pages: %d of %.1f KB on average (30 to 60 KB), best of %d rounds\n", entries,
+    std::printf("pages: %d of %.1f KB on average (30 to 60 KB), best of %d rounds taken in turn\n", entries,
                 bytes / 1024.0 / entries, rounds);
-    std::printf("GetQuotes: %d entries, %d quoted, %.1f ms (%.2f ms each), %.3f CPU seconds\n", entries, quoted, runMs,
-                runMs / entries, runCpu);
-    std::printf("libcurl:   %d pages, %d fetched, %.1f ms (%.2f ms each)\n", entries, curlOk, curlMs, curlMs / entries);
-    const double ratio = runMs / curlMs;
+    std::printf("GetQuotes: %d entries, %d quoted, %.1f ms (%.2f ms each), %.3f CPU seconds\n", entries, quoted,
+                quotes.ms, quotes.ms / entries, quotes.cpu);
+    std::printf("of which:  %.1f ms fetching the pages with GetURLData alone (%.2f ms each), %.3f CPU seconds\n",
+                fetch.ms, fetch.ms / entries, fetch.cpu);
+    std::printf("libcurl:   %d pages, %d fetched, %.1f ms (%.2f ms each), %.3f CPU seconds\n", entries, curlOk,
+                curled.ms, curled.ms / entries, curled.cpu);
+    const double ratio = quotes.ms / curled.ms;
     std::printf("ratio GetQuotes/curl: %.2f (target: at most 1.5) %s\n", ratio, ratio <= 1.5 ? "ok" : "OVER TARGET");
 
     // ---- CPU used while the pages are awaited
     RestoreGlobalStartupValues();
     g_StockQuoteServers.Clear();
-    g_StockQuoteServers.Add(definition(server.url("/slow?s=")), "Bench");
+    g_StockQuoteServers.Add(testenv::QuoteDefinition(server.url("/slow?s=")), "Bench");
     for (int i = 0; i < 5; ++i) {
         PortfolioEntry& e = g_Portfolio[static_cast<std::size_t>(i)];
         e.Ticker = QStringLiteral("S%1").arg(i);

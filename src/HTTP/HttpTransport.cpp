@@ -60,7 +60,9 @@ bool plausibleHost(const QString& host)
 int headerEnd(const QByteArray& in, int& sep)
 {
     const int crlf = in.indexOf("\r\n\r\n");
-    const int lf = in.indexOf("\n\n");
+    // An LF LF ends the header only in front of the first CR LF CR LF: the
+    // body behind it (a whole page, often) is not searched.
+    const int lf = QByteArrayView(in.constData(), crlf >= 0 ? crlf : in.size()).indexOf("\n\n");
     if (crlf >= 0 && (lf < 0 || crlf <= lf)) {
         sep = 4;
         return crlf;

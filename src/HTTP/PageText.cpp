@@ -37,23 +37,27 @@ QString StripTags(const QString& buffer, bool withTabs)
         std::copy(d, d + s, w);
         w += s;
     }
+    // Plain loops over the characters: a page holds thousands of tags, and a
+    // search call per tag costs more than looking at the characters.
+    const qsizetype n = buffer.size();
+    qsizetype i = g + 1;
     for (;;) {
-        const qsizetype t = b.indexOf(u'<', g);
-        if (t < 0) break;
         QChar* const pieceStart = withTabs ? w + 1 : w;
         QChar* p = pieceStart;
-        for (qsizetype i = g + 1; i < t; ++i) {
+        for (; i < n && d[i].unicode() != u'<'; ++i) {
             // Written always, kept unless CR, TAB or LF (no branch to mispredict).
             const char16_t u = d[i].unicode();
             *p = d[i];
             p += (u != 13) & (u != 9) & (u != 10);
         }
+        if (i >= n) break; // the text after the last tag is not the page's
         if (p != pieceStart) {
             if (withTabs) *w = QChar(9);
             w = p;
         }
-        g = b.indexOf(u'>', t);
-        if (g < 0) break;
+        while (i < n && d[i].unicode() != u'>') ++i;
+        if (i >= n) break;
+        ++i;
     }
     result.truncate(w - first);
     return result;

@@ -1,6 +1,7 @@
 #include "HTTP/frmHTTP.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -8,101 +9,6 @@
 #include "common/SocketErrorText.h"
 #include "common/TextBox.h"
 #include "common/ui/frmTerminal.h"
-
-QString FixLineEnds(const QString& text)
-{
-    const QChar cr(13), lf(10);
-    const qsizetype n = text.size();
-    const QChar* in = text.constData();
-    // First every CR without an LF after it gets one (a leading LF then a CR
-    // in front) ...
-    QString r(2 * n + 1, Qt::Uninitialized);
-    QChar* w = r.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        *w++ = in[i];
-        if (in[i] == cr && (i + 1 >= n || in[i + 1] != lf)) *w++ = lf;
-    }
-    r.truncate(w - r.constData());
-    if (r.startsWith(lf)) r.prepend(cr);
-    // ... then every LF from the third character on without a CR before it.
-    const qsizetype m = r.size();
-    const QChar* p = r.constData();
-    QString out(2 * m, Qt::Uninitialized);
-    QChar* o = out.data();
-    for (qsizetype i = 0; i < m; ++i) {
-        if (p[i] == lf && i >= 2 && p[i - 1] != cr) *o++ = cr;
-        *o++ = p[i];
-    }
-    out.truncate(o - out.constData());
-    return out;
-}
-
-namespace {
-// How many characters raw character i of a received piece becomes in the
-// traffic window, once FixLineEnds has made its line ends and AppendTerminal
-// has written it (a piece without backspaces): a CR becomes CR LF; an LF
-// becomes CR LF, except after a CR (the pair is one line end) and as the
-// second character after anything but an LF (which FixLineEnds leaves alone
-// and AppendTerminal drops).
-inline int echoWidth(const QChar* d, qsizetype i)
-{
-    const char16_t c = d[i].unicode();
-    if (c == 13) return 2;
-    if (c != 10) return 1;
-    if (i == 0) return 2;
-    if (d[i - 1].unicode() == 13) return 0;
-    if (i == 1 && d[0].unicode() != 10) return 0;
-    return 2;
-}
-} // namespace
-
-void frmHTTP::echoData(TextBox& box, const QString& data)
-{
-    // The same text as showdata(box, FixLineEnds(data) + CR LF), made in one
-    // pass and only as far as it stays in the box: a page many times the
-    // size of the transcript costs no more than its length to look at.
-    if (data.contains(QChar(8))) {
-        showdata(box, FixLineEnds(data) + QStringLiteral("\r\n"));
-        return;
-    }
-    TrimTranscriptBefore(box);
-    const QChar* d = data.constData();
-    const qsizetype n = data.size();
-    qsizetype total = 2; // the closing CR LF
-    for (qsizetype i = 0; i < n; ++i) total += echoWidth(d, i);
-
-    const qsizetype kept = box.length();
-    const qsizetype cut = TranscriptOverflowCut(kept, total);
-    const qsizetype skip = cut > kept ? cut - kept : 0; // leading characters of the new text that go
-    QString out(total - skip, Qt::Uninitialized);
-    QChar* w = out.data();
-    qsizetype pos = 0;
-    qsizetype i = 0;
-    while (i < n && pos + echoWidth(d, i) <= skip) pos += echoWidth(d, i++);
-    auto put = [&](QChar c) {
-        if (pos++ >= skip) *w++ = c;
-    };
-    for (; i < n; ++i) {
-        switch (echoWidth(d, i)) {
-        case 0:
-            break;
-        case 1:
-            put(d[i]);
-            break;
-        default:
-            put(QChar(13));
-            put(QChar(10));
-            break;
-        }
-    }
-    put(QChar(13));
-    put(QChar(10));
-    out.truncate(w - out.constData());
-
-    if (cut == 0) box.append(out);
-    else if (cut >= kept) box.setText(out);
-    else box.setText(box.text().mid(cut) + out);
-}
 
 frmHTTP::frmHTTP(QObject* parent) : QObject(parent)
 {
@@ -138,19 +44,47 @@ void frmHTTP::showdata(TextBox& box, const QString& data)
 }
 
 namespace {
+// The traffic window whose view waits for its text.
+QPointer<frmTerminal> g_pendingView;
+
+// Puts the text back into a hidden traffic window's view when it is shown.
+class AttachViewOnShow : public QObject {
+public:
+    explicit AttachViewOnShow(frmTerminal* f) : QObject(f), m_window(f) { f->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            m_window->view().attach(m_window->Term);
+            if (g_pendingView == m_window) g_pendingView = nullptr;
+            m_window->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    frmTerminal* m_window;
+};
+
 // Every line goes into the traffic window's text at once; its view is redrawn
-// at most every 50 ms, so that a busy run of requests does not spend its time
-// laying out text in a window that is usually hidden.
+// at most every 50 ms while the window is shown, and only when it is shown
+// while it is hidden (as it usually is), so that a busy run of requests does
+// not spend its time laying out text nobody sees.
 void deferViewRefresh(frmTerminal* f)
 {
-    static QPointer<frmTerminal> pending;
+    QPointer<frmTerminal>& pending = g_pendingView;
     if (pending == f) return;
     if (pending) pending->view().attach(pending->Term);
     pending = f;
     f->view().attach(nullptr);
+    if (!f->isVisible()) {
+        new AttachViewOnShow(f);
+        return;
+    }
     QTimer::singleShot(50, f, [f] {
         f->view().attach(f->Term);
-        pending = nullptr;
+        if (g_pendingView == f) g_pendingView = nullptr;
     });
 }
 } // namespace
@@ -214,5 +148,5 @@ void frmHTTP::onDataArrival(const QString& data, int)
 {
     m_data.append(data);
     if (!CIHTTP1->Echo()) return;
-    if (TextBox* box = trafficBox()) echoData(*box, data);
+    if (TextBox* box = trafficBox()) EchoTerminal(*box, data);
 }

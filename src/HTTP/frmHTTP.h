@@ -10,11 +10,6 @@
 
 class TextBox;
 
-// Makes every line end CR LF: a CR without LF gets one (and a leading LF a CR
-// in front), then every LF from the third character on without a CR before
-// it gets one.
-QString FixLineEnds(const QString& text);
-
 class frmHTTP : public QObject {
     Q_OBJECT
 public:
@@ -34,9 +29,6 @@ public:
 
     // Appends data to a traffic text box (backspaces applied, lines ended CR LF).
     static void showdata(TextBox& box, const QString& data);
-    // Appends received data as the traffic window shows it: the data with
-    // its line ends made CR LF (FixLineEnds), then CR LF.
-    static void echoData(TextBox& box, const QString& data);
 
 Q_SIGNALS:
     // A socket error line, for CHTTP to pass on as HTTPError.

@@ -1,5 +1,9 @@
 #include "common/Ansi.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace ansi {
 
 namespace {
@@ -42,10 +46,19 @@ QString Decode(const QByteArray& bytes)
     // Latin-1 first (every byte its own character), then the 32 bytes where
     // Windows-1252 differs.
     QString out = QString::fromLatin1(bytes);
-    QChar* c = out.data();
-    for (qsizetype i = 0, n = out.size(); i < n; ++i) {
-        const char16_t u = c[i].unicode();
-        if (u >= 0x80 && u <= 0x9F) c[i] = QChar(kHigh[u - 0x80]);
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QChar* c = nullptr;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Pages are mostly ASCII: sixteen bytes at a time up to the first one
+    // with its high bit set.
+    while (i + 16 <= n && !_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)))) i += 16;
+#endif
+    for (; i < n; ++i) {
+        if (b[i] < 0x80 || b[i] > 0x9F) continue;
+        if (!c) c = out.data();
+        c[i] = QChar(kHigh[b[i] - 0x80]);
     }
     return out;
 }

@@ -1,6 +1,11 @@
 #include "common/AppendTerminal.h"
 
+#include <algorithm>
+#include <bit>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/TextBox.h"
 
@@ -85,4 +90,155 @@ void AppendTerminal(const QString& text)
 {
     QString t = text;
     AppendTerminal(terminalBox(), t);
+}
+
+QString FixLineEnds(const QString& text)
+{
+    const QChar cr(13), lf(10);
+    const qsizetype n = text.size();
+    const QChar* in = text.constData();
+    // First every CR without an LF after it gets one (a leading LF then a CR
+    // in front) ...
+    QString r(2 * n + 1, Qt::Uninitialized);
+    QChar* w = r.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        *w++ = in[i];
+        if (in[i] == cr && (i + 1 >= n || in[i + 1] != lf)) *w++ = lf;
+    }
+    r.truncate(w - r.constData());
+    if (r.startsWith(lf)) r.prepend(cr);
+    // ... then every LF from the third character on without a CR before it.
+    const qsizetype m = r.size();
+    const QChar* p = r.constData();
+    QString out(2 * m, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < m; ++i) {
+        if (p[i] == lf && i >= 2 && p[i - 1] != cr) *o++ = cr;
+        *o++ = p[i];
+    }
+    out.truncate(o - out.constData());
+    return out;
+}
+
+namespace {
+// How many characters raw character i of a received piece becomes in the
+// traffic window, once FixLineEnds has made its line ends and AppendTerminal
+// has written it (a piece without backspaces): a CR becomes CR LF; an LF
+// becomes CR LF, except after a CR (the pair is one line end) and as the
+// second character after anything but an LF (which FixLineEnds leaves alone
+// and AppendTerminal drops).
+// The first CR or LF at or after i (n when there is none).
+qsizetype nextLineEnd(const char16_t* u, qsizetype i, qsizetype n)
+{
+#ifdef __SSE2__
+    const __m128i vCr = _mm_set1_epi16(13), vLf = _mm_set1_epi16(10);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(x, vCr), _mm_cmpeq_epi16(x, vLf)));
+        if (mask) return i + std::countr_zero(static_cast<unsigned>(mask)) / 2;
+    }
+#endif
+    while (i < n && u[i] != 13 && u[i] != 10) ++i;
+    return i;
+}
+
+inline int echoWidth(const QChar* d, qsizetype i)
+{
+    const char16_t c = d[i].unicode();
+    if (c == 13) return 2;
+    if (c != 10) return 1;
+    if (i == 0) return 2;
+    if (d[i - 1].unicode() == 13) return 0;
+    if (i == 1 && d[0].unicode() != 10) return 0;
+    return 2;
+}
+} // namespace
+
+void EchoTerminal(TextBox& box, const QString& data)
+{
+    // The same text as showdata(box, FixLineEnds(data) + CR LF), made in one
+    // pass and only as far as it stays in the box: a page many times the
+    // size of the transcript costs no more than its length to look at.
+    if (data.contains(QChar(8))) {
+        QString text = FixLineEnds(data) + QStringLiteral("\r\n");
+        AppendTerminal(box, text);
+        return;
+    }
+    TrimTranscriptBefore(box);
+    const QChar* d = data.constData();
+    const qsizetype n = data.size();
+    const QStringView view(data);
+    // The echoed length, counted in one tight pass: a CR LF pair stays two
+    // characters, a lone CR or LF becomes CR LF, and the LF of a piece's
+    // second character after anything but an LF goes.
+    const char16_t* u = view.utf16();
+    qsizetype crs = n > 0 && u[0] == 13, lfs = n > 0 && u[0] == 10, pairs = 0;
+    qsizetype i = 1;
+#ifdef __SSE2__
+    // Eight characters at a time: each lane counts its matches (a match
+    // compares as -1), in blocks short enough for 16-bit lanes.
+    const __m128i vCr = _mm_set1_epi16(13), vLf = _mm_set1_epi16(10);
+    auto sum = [](__m128i v) {
+        alignas(16) qint16 lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+        qsizetype total = 0;
+        for (const qint16 lane : lanes) total -= lane;
+        return total;
+    };
+    while (i + 8 <= n) {
+        __m128i crCount = _mm_setzero_si128(), lfCount = _mm_setzero_si128(), pairCount = _mm_setzero_si128();
+        for (int block = 0; block < 4096 && i + 8 <= n; ++block, i += 8) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i - 1));
+            const __m128i cr = _mm_cmpeq_epi16(x, vCr), lf = _mm_cmpeq_epi16(x, vLf);
+            crCount = _mm_add_epi16(crCount, cr);
+            lfCount = _mm_add_epi16(lfCount, lf);
+            pairCount = _mm_add_epi16(pairCount, _mm_and_si128(lf, _mm_cmpeq_epi16(before, vCr)));
+        }
+        crs += sum(crCount);
+        lfs += sum(lfCount);
+        pairs += sum(pairCount);
+    }
+#endif
+    for (; i < n; ++i) {
+        const bool lf = u[i] == 10;
+        crs += u[i] == 13;
+        lfs += lf;
+        pairs += lf & (u[i - 1] == 13);
+    }
+    qsizetype total = 2 + n + crs + lfs - 2 * pairs; // with the closing CR LF
+    if (n >= 2 && u[1] == 10 && u[0] != 13 && u[0] != 10) total -= 2;
+
+    const qsizetype kept = box.length();
+    const qsizetype cut = TranscriptOverflowCut(kept, total);
+    const qsizetype skip = cut > kept ? cut - kept : 0; // leading characters of the new text that go
+    // Only the characters that stay are looked at: from the end back to the
+    // first one that keeps at least part of its echo.
+    const qsizetype keep = total - skip - 2; // echoed characters of the piece that stay
+    i = n;
+    qsizetype width = 0;
+    while (i > 0 && width + echoWidth(d, i - 1) <= keep) width += echoWidth(d, --i);
+    QString out(total - skip, Qt::Uninitialized);
+    QChar* w = out.data();
+    // A line end cut in two keeps its LF.
+    if (width < keep) *w++ = QChar(10);
+    while (i < n) {
+        // The characters up to the next line end go as they are.
+        const qsizetype end = nextLineEnd(u, i, n);
+        std::copy(d + i, d + end, w);
+        w += end - i;
+        if (end >= n) break;
+        if (echoWidth(d, end) == 2) {
+            *w++ = QChar(13);
+            *w++ = QChar(10);
+        }
+        i = end + 1;
+    }
+    *w++ = QChar(13);
+    *w++ = QChar(10);
+    out.truncate(w - out.constData());
+
+    if (cut == 0) box.append(out);
+    else if (cut >= kept) box.setText(out);
+    else box.setText(box.text().mid(cut) + out);
 }

@@ -29,3 +29,13 @@ void AppendTerminal(const QString& text);
 // that loads the window (hidden) and gives its box. Until then, or after an empty
 // function, a box without a window collects the text.
 void SetTerminalBoxProvider(std::function<TextBox&()> provider);
+
+// Makes every line end CR LF: a CR without LF gets one (and a leading LF a CR
+// in front), then every LF from the third character on without a CR before
+// it gets one.
+QString FixLineEnds(const QString& text);
+
+// Appends a received piece as a traffic window shows it: the same as
+// AppendTerminal(box, FixLineEnds(data) + CR LF), made without building the
+// parts of a long piece that the size rule would cut at once.
+void EchoTerminal(TextBox& box, const QString& data);

@@ -93,10 +93,10 @@ void RestoreGlobalStartupValues()
     g_bCloseUpdate = 0;
     g_bGetMail = false;
     g_bShowStatus = false;
-    g_lMailSize = 20;
     g_vntCheckMail = false;
-    g_bSystemTray = false;
     g_bCheckUpdates = false;
+    g_lMailSize = 20;
+    g_bSystemTray = false;
     g_Modems.fill(ModemProfile{});
     SetBuiltInModemProfiles();
     ApplyDocumentStartValues(SettingsModule::Global);

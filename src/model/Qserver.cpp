@@ -60,6 +60,22 @@ QString Qserver::EncodedTicker(const QString& ticker)
 
 namespace {
 
+// Whether the page holds a superscript or subscript tag at all: all four share
+// "su", so one scan tells, and most pages hold none of them.
+bool HasScriptTags(const QString& page)
+{
+    static const QString kSu = QStringLiteral("su");
+    for (qsizetype at = IndexOfNoCase(page, kSu); at >= 0; at = IndexOfNoCase(page, kSu, at + 1)) {
+        const QStringView v(page);
+        for (const char* tag : {"<sup>", "<sub>", "</sup>", "</sub>"}) {
+            const QLatin1StringView t(tag);
+            const qsizetype start = at - (t.size() - 4); // "su" is followed by "p>" or "b>"
+            if (start >= 0 && v.mid(start, t.size()).compare(t, Qt::CaseInsensitive) == 0) return true;
+        }
+    }
+    return false;
+}
+
 // Whether name is the name of that row of the quote-service table (an empty
 // name is no service's).
 bool isService(const QString& name, int row)
@@ -127,7 +143,8 @@ bool Qserver::GetQuote(Quote& quote, ICHTTP* http)
     QString page = http->GetURLData(address);
     if (page.isEmpty()) return false;
 
-    for (const char* tag : {"<sup>", "</sup>", "<sub>", "</sub>"}) page = RemoveAll(page, QString::fromLatin1(tag));
+    if (HasScriptTags(page))
+        for (const char* tag : {"<sup>", "</sup>", "<sub>", "</sub>"}) page = RemoveAll(page, QString::fromLatin1(tag));
     page = ReplaceAll(page, QStringLiteral("&nbsp;"), QStringLiteral(" "));
     return FillQuote(quote, http->Strip_HTML(page));
 }

@@ -1,6 +1,12 @@
 #include "model/TextHelpers.h"
 
+#include <QStringMatcher>
+
+#include <bit>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/Ansi.h"
 #include "common/NumText.h"
@@ -20,25 +26,137 @@ QString TrimBlanks(const QString& text)
     return text.mid(b, e - b);
 }
 
-QString RemoveAll(const QString& text, const QString& part)
-{
-    QString out = text;
-    if (part.isEmpty()) return out;
-    qsizetype pos = 0;
-    while ((pos = out.indexOf(part, pos, Qt::CaseInsensitive)) >= 0) out.remove(pos, part.size());
-    return out;
-}
+namespace {
+
+// Finds part in text from pos on, ignoring letter case. The callers scan
+// whole web pages several times per quote for markup ("<sup>", "&nbsp;"), so
+// a part of plain ASCII is looked for by two neighbouring characters of it at
+// once, eight places at a time, and compared whole only where both are there:
+// a pair of letters where the part has one, as markup characters ("<", "/",
+// "&") are everywhere in a page and a given pair of letters far less often.
+// Any other part that starts with a character without case is found by that
+// character and a comparison of the rest; the rest by a folding search.
+class NoCaseFinder {
+public:
+    explicit NoCaseFinder(const QString& part) : m_part(part), m_matcher(part, Qt::CaseInsensitive)
+    {
+        const QChar first = part.front();
+        m_exactFirst = first.toCaseFolded() == first && first.toUpper() == first && first.toLower() == first;
+        m_ascii = true;
+        for (const QChar c : part) m_ascii = m_ascii && c.unicode() < 128;
+        if (!m_ascii) return;
+        m_lower = part.toLower();
+        m_upper = part.toUpper();
+        for (qsizetype k = 0; k + 1 < part.size(); ++k) {
+            if (part.at(k).isLetter() && part.at(k + 1).isLetter()) {
+                m_pairAt = k;
+                break;
+            }
+        }
+    }
+
+    qsizetype indexIn(const QString& text, qsizetype pos) const
+    {
+        const qsizetype last = text.size() - m_part.size(); // the last place a match can start
+        if (m_ascii && m_part.size() == 1 && m_exactFirst) return text.indexOf(m_part.front(), pos);
+        if (m_ascii) {
+            const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
+#ifdef __SSE2__
+            if (m_part.size() >= 2) {
+                const qsizetype k = m_pairAt;
+                const auto lane = [](QChar c) { return _mm_set1_epi16(static_cast<short>(c.unicode())); };
+                const __m128i lo0 = lane(m_lower.at(k)), up0 = lane(m_upper.at(k));
+                const __m128i lo1 = lane(m_lower.at(k + 1)), up1 = lane(m_upper.at(k + 1));
+                const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
+                const __m128i ones = _mm_cmpeq_epi16(zero, zero);
+                for (; pos + 7 <= last; pos += 8) {
+                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + k));
+                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + k + 1));
+                    // A character beyond ASCII may fold to a letter of the
+                    // part: such a place is compared whole too.
+                    const __m128i aWide = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero), ones);
+                    const __m128i bWide = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(b, high), zero), ones);
+                    const __m128i hit = _mm_and_si128(
+                        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, lo0), _mm_cmpeq_epi16(a, up0)), aWide),
+                        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(b, lo1), _mm_cmpeq_epi16(b, up1)), bWide));
+                    // Each character is two bits of the mask.
+                    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+                    while (mask) {
+                        const int bit = std::countr_zero(mask);
+                        mask &= ~(3u << bit);
+                        if (matchesAt(text, pos + bit / 2)) return pos + bit / 2;
+                    }
+                }
+            }
+#endif
+            for (; pos <= last; ++pos)
+                if (matchesAt(text, pos)) return pos;
+            return -1;
+        }
+        if (!m_exactFirst) return m_matcher.indexIn(text, pos);
+        const QChar first = m_part.front();
+        for (pos = text.indexOf(first, pos); pos >= 0 && pos <= last; pos = text.indexOf(first, pos + 1))
+            if (QStringView(text).mid(pos, m_part.size()).compare(m_part, Qt::CaseInsensitive) == 0) return pos;
+        return -1;
+    }
+
+private:
+    // A part of plain ASCII matches a character in its own two cases; only a
+    // page character beyond ASCII needs the full comparison.
+    bool matchesAt(const QString& text, qsizetype pos) const
+    {
+        const qsizetype n = m_part.size();
+        const QChar* t = text.constData() + pos;
+        const QChar* lo = m_lower.constData();
+        const QChar* up = m_upper.constData();
+        qsizetype k = 0;
+        while (k < n && (t[k] == lo[k] || t[k] == up[k])) ++k;
+        if (k == n) return true;
+        if (t[k].unicode() < 128) return false;
+        return QStringView(t, n).compare(m_part, Qt::CaseInsensitive) == 0;
+    }
+
+    const QString& m_part;
+    QStringMatcher m_matcher;
+    bool m_exactFirst = false;
+    bool m_ascii = false;
+    QString m_lower;
+    QString m_upper;
+    qsizetype m_pairAt = 0; // where the pair looked for first starts in the part
+};
+
+} // namespace
 
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement)
 {
-    QString out = text;
-    if (find.isEmpty()) return out;
-    qsizetype pos = 0;
-    while ((pos = out.indexOf(find, pos, Qt::CaseInsensitive)) >= 0) {
-        out.replace(pos, find.size(), replacement);
-        pos += replacement.size();
+    if (find.isEmpty()) return text;
+    const NoCaseFinder finder(find);
+    qsizetype pos = finder.indexIn(text, 0);
+    if (pos < 0) return text;
+    // One pass that copies the text between the matches: removing or
+    // replacing in place would move the rest of a whole page for each match.
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    const QStringView whole(text);
+    for (; pos >= 0; pos = finder.indexIn(text, from)) {
+        out.append(whole.mid(from, pos - from));
+        out.append(replacement);
+        from = pos + find.size();
     }
+    out.append(whole.mid(from));
     return out;
+}
+
+qsizetype IndexOfNoCase(const QString& text, const QString& part, qsizetype from)
+{
+    if (part.isEmpty()) return -1;
+    return NoCaseFinder(part).indexIn(text, qMax<qsizetype>(from, 0));
+}
+
+QString RemoveAll(const QString& text, const QString& part)
+{
+    return ReplaceAll(text, part, QString());
 }
 
 QString ExtractBetween(const QString& startKey, const QString& endKey, const QString& text)

@@ -12,6 +12,10 @@ QString StripSpaces(const QString& text);
 // Blanks (character 32 only) trimmed from both ends.
 QString TrimBlanks(const QString& text);
 
+// Where part first occurs in text from from on, ignoring letter case (-1: nowhere
+// or an empty part).
+qsizetype IndexOfNoCase(const QString& text, const QString& part, qsizetype from = 0);
+
 // The text with every occurrence of part removed, ignoring letter case. The scan
 // goes on where a removed occurrence stood. An empty part leaves the text as it is.
 QString RemoveAll(const QString& text, const QString& part);

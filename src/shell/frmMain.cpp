@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -57,6 +58,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmIntro.h"
 #include "shell/frmStatus.h"
+#include "update/BusyScope.h"
 #include "update/COMM.h"
 #include "update/CommRun.h"
 #include "update/ConnectedRun.h"
@@ -204,6 +206,11 @@ frmMain::frmMain()
     // Communication steps go to the progress window; the update pages through Comm1.
     InstallStatusWindow();
     SetModemPort(&Comm1);
+    // The hourglass while the update code waits for a page.
+    SetBusyPointerHandler([](bool busy) {
+        if (busy) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else QGuiApplication::restoreOverrideCursor();
+    });
     SetDocumentView(this);
     InstallMainWindowHooks();
     // The mail check redraws the mail indicator through this.
@@ -259,6 +266,7 @@ frmMain::~frmMain()
     SetStatusBox(nullptr);
     UninstallStatusWindow();
     if (&ModemPort() == &Comm1) SetModemPort(nullptr);
+    SetBusyPointerHandler(nullptr);
 }
 
 // The one place the window's menus are made. The menu bar holds File, Edit,

@@ -4,8 +4,8 @@
 
 #include "HTTP/ICHTTP.h"
 #include "common/Clock.h"
-#include "common/StatusLine.h"
 #include "common/NumText.h"
+#include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/NewsServer.h"
 #include "model/NewsStories.h"
@@ -14,6 +14,7 @@
 #include "model/Securities.h"
 #include "model/TextHelpers.h"
 #include "model/UpdateSettings.h"
+#include "update/BusyScope.h"
 #include "update/COMM.h"
 #include "update/MarketsDisplay.h"
 #include "update/QuoteSites.h"
@@ -57,6 +58,7 @@ bool GetMarketIndices()
 {
     Qserver finder;  // only for its cell picking
     SetCommStatus(QStringLiteral("Getting Market Data"));
+    BusyScope busy;
     if (!g_HTTP) throw RuntimeError(RuntimeError::ObjectNotSet);
 
     QString address = IndexPageAddress();
@@ -116,6 +118,7 @@ void GetNews(const QStringList& Tickers, int Count)
             // A blank ticker has no security; the quote run reports it.
             if (security && !security->DisableNews()) {
                 definition.Ticker = ticker;
+                BusyScope busy;
                 if (!definition.GetNews(*g_StoredNews, g_HTTP))
                     AddStatusLine(QStringLiteral("Internet: Failed to retrieve news on ") + ticker);
             }

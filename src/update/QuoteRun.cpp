@@ -4,7 +4,6 @@
 #include <exception>
 #include <vector>
 
-#include "common/Clock.h"
 #include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/NewsStories.h"
@@ -13,6 +12,7 @@
 #include "model/Securities.h"
 #include "model/TextHelpers.h"
 #include "model/UpdateSettings.h"
+#include "update/BusyScope.h"
 #include "update/COMM.h"
 #include "update/MarketIndices.h"
 #include "update/NewQuotes.h"
@@ -98,6 +98,7 @@ void quoteOne(const ListEntry& e, bool options, const Quotes& previous, Quotes& 
     }
     definition->ServerName = name;
     definition->Ticker = requested;
+    BusyScope busy;
     if (definition->GetQuote(*quote, g_HTTP)) target.Add(quote, quote->Ticker());
 }
 

@@ -6,6 +6,7 @@
 #include "model/Quotes.h"
 #include "model/Securities.h"
 #include "model/UpdateSettings.h"
+#include "update/MarketsDisplay.h"
 #include "update/MinuteTimer.h"
 #include "update/NewQuotes.h"
 #include "update/POP.h"
@@ -24,6 +25,7 @@ void RestoreStartupState()
     g_StoredNews.reset();
     RestoreUpdateCycleStartupValues();
     g_bNewQuotes = false;
+    HeadlessMarkets().Clear();
     SetDocumentView(nullptr);
     g_HTTP = nullptr;
     g_Orvanta = nullptr;

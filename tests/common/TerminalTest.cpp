@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
+#include <random>
 
 #include "common/AppendTerminal.h"
 #include "common/SocketErrorText.h"
@@ -73,6 +74,38 @@ TEST(AppendTerminalTest, LargePiecesNeverTakeTheBoxPastItsLimit)
     AppendTerminal(box, huge);
     EXPECT_EQ(box.length(), 100 + 100004 - 21 * 4096);
     EXPECT_TRUE(box.text().endsWith("htail"));
+}
+
+TEST(AppendTerminalTest, EchoedPiecesAreTheirFixedTextWhateverTheirSizeAndTheBox)
+{
+    // A received piece is echoed as AppendTerminal(FixLineEnds(piece) + CR LF)
+    // would write it; the echo counts and writes only what stays. Pieces of
+    // line ends in every neighbourhood (first, second and last characters,
+    // pairs cut by the size rule), from a few characters to several boxes,
+    // into boxes of every fill.
+    std::mt19937 random(12345);
+    const QChar alphabet[] = {QChar('a'), QChar('b'), QChar(13), QChar(10), QChar(0xE9)};
+    const int sizes[] = {0, 1, 2, 3, 7, 8, 9, 17, 100, 4095, 4096, 12287, 16382, 16383, 16384, 16385, 20000, 70000};
+    const int fills[] = {0, 1, 5000, 12288, 16381, 16383, 16384};
+    for (const int size : sizes) {
+        for (const int fill : fills) {
+            for (int round = 0; round < 3; ++round) {
+                QString piece(size, Qt::Uninitialized);
+                // Mostly text, with runs of line ends, as pages come.
+                for (QChar& c : piece) c = alphabet[random() % 8 < 6 ? random() % 2 : 2 + random() % 3];
+                TextBox echoed;
+                TextBox expected;
+                QString before(fill, 'x');
+                if (fill > 0) before[fill - 1] = QChar(13);
+                echoed.setText(before);
+                expected.setText(before);
+                EchoTerminal(echoed, piece);
+                QString text = FixLineEnds(piece) + QStringLiteral("\r\n");
+                AppendTerminal(expected, text);
+                ASSERT_EQ(echoed.text(), expected.text()) << "size " << size << ", box " << fill << ", round " << round;
+            }
+        }
+    }
 }
 
 TEST(TerminalWindowTest, ClosingClearsTheMenuFlagAndLaterTextGoesToANewHiddenWindow)

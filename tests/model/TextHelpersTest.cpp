@@ -45,6 +45,32 @@ TEST(TextHelpers, RemoveAllTable)
         EXPECT_EQ(RemoveAll(q(c.text), q(c.part)), q(c.result)) << c.text << " / " << c.part;
 }
 
+TEST(TextHelpers, FindingIgnoresCaseAtEveryPlaceOfALongText)
+{
+    // Long texts are searched several places at a time: every part is found
+    // at every offset (around those steps, at the very end) in any case, as
+    // a plain case-insensitive search finds it, also where a character beyond
+    // ASCII folds to a letter of the part (U+017F is a long s).
+    const QString parts[] = {"<sup>", "</sub>", "&nbsp;", "su", "ab", "<", "\t", "x<y"};
+    for (const QString& part : parts) {
+        for (int at = 0; at < 40; ++at) {
+            for (const QString& written : {part, part.toUpper(), QString(part).replace('s', QChar(0x17F))}) {
+                QString text = QString(at, '-') + written + QString(40 - at, '=');
+                QString tail = QString(at, '-') + written; // the match ends the text
+                for (const QString& t : {text, tail}) {
+                    const qsizetype expected = t.indexOf(part, 0, Qt::CaseInsensitive);
+                    EXPECT_EQ(IndexOfNoCase(t, part), expected) << qPrintable(part) << " in " << qPrintable(t);
+                    EXPECT_EQ(RemoveAll(t, part).size(), t.size() - (expected >= 0 ? part.size() : 0))
+                        << qPrintable(part) << " in " << qPrintable(t);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(IndexOfNoCase("abcabc", "ABC", 1), 3);
+    EXPECT_EQ(IndexOfNoCase("abc", ""), -1);
+    EXPECT_EQ(IndexOfNoCase("ab", "abc"), -1);
+}
+
 struct ReplaceCase {
     const char* text;
     const char* find;

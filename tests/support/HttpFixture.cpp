@@ -40,11 +40,15 @@ bool TrafficWindowLoaded()
 
 QString TrafficText()
 {
-    // The window's view catches up with its text after a short pause.
+    // What a user sees on opening the window: a hidden window's view takes
+    // its text when shown, a shown one's catches up after a short pause.
+    QWidget* w = trafficWindow();
+    if (!w) return QString();
+    if (!w->isVisible()) w->show();
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 120) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QWidget* w = trafficWindow();
+    w = trafficWindow();
     if (!w) return QString();
     auto* term = w->findChild<QPlainTextEdit*>(QStringLiteral("Term"));
     return term ? term->toPlainText() : QString();

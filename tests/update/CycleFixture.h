@@ -8,11 +8,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "HTTP/ICHTTP.h"
 #include "common/Clock.h"
@@ -27,9 +26,12 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
+#include "support/ActivityLines.h"
 #include "support/LocalHttpServer.h"
 #include "support/PeerProcess.h"
+#include "support/StartupState.h"
 #include "support/TestEnv.h"
+#include "support/TestQuotePages.h"
 #include "update/MarketsDisplay.h"
 #include "update/NewQuotes.h"
 #include "update/ProgressWindow.h"
@@ -82,36 +84,12 @@ inline QJsonObject Page(const QString& body, const char* status = "HTTP/1.1 200 
                        {"body", body}};
 }
 
-// A quote page in the form the keyed test definition reads.
-inline QString QuotePage(const QString& name, const QString& last, const QString& change,
-                         const QString& volume = q("1,000"), const QString& percent = q("0.5%"))
-{
-    return q("<html><body><table>"
-             "<tr><td>Company</td><td>%1</td></tr>"
-             "<tr><td>Last Trade</td><td>4:01PM</td><td><b>%2</b></td></tr>"
-             "<tr><td>Change</td><td>%3</td><td>Pct</td><td>%4</td></tr>"
-             "<tr><td>Volume</td><td>%5</td></tr>"
-             "<tr><td>Prev Close</td><td>100.00</td></tr>"
-             "</table></body></html>")
-        .arg(name, last, change, percent, volume);
-}
+using testenv::QuotePage;
 
 // The test quote page definition of one service: address prefix "/<path>?s=".
 inline std::shared_ptr<Qserver> Definition(const QString& urlPrefix)
 {
-    auto d = std::make_shared<Qserver>();
-    d->URL = urlPrefix;
-    d->NameKey = q("Company");       d->NameOffset = 1;
-    d->LastKey = q("Last Trade");    d->LastOffset = 2;
-    d->ChangeKey = q("Change");      d->ChangeOffset = 1;
-    d->PercentChgKey = q("Pct");     d->PercentChgOffset = 1;
-    d->VolumeKey = q("Volume");      d->VolumeOffset = 1;
-    d->PreviousKey = q("Prev Close"); d->PreviousOffset = 1;
-    for (qint16* off : {&d->BidOffset, &d->AskOffset, &d->OpenOffset, &d->DayHighOffset, &d->DayLowOffset,
-                        &d->YearHighOffset, &d->YearLowOffset, &d->EPSOffset, &d->PEOffset, &d->InterestOffset,
-                        &d->UpdateOffset})
-        *off = -1;
-    return d;
+    return testenv::QuoteDefinition(urlPrefix);
 }
 
 inline testenv::LocalHttpServer& Server()
@@ -122,14 +100,11 @@ inline testenv::LocalHttpServer& Server()
 // Service rows used by the tests: 2 and 3 stock services on /s2 and /s3, 5 and 6
 // option services on /o5 and /o6 (row 5 is one of the two whose option
 // tickers go with "%2b"), row 4 has no name, row 7 has no page definition.
-class CycleTest : public ::testing::Test {
+class CycleTest : public testenv::StartupState {
 protected:
     void SetUp() override
     {
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
-        // The per-user preferences the cycle reads, as a test expects them.
-        g_bShowStatus = g_bGetMail = g_vntCheckMail = g_bCheckUpdates = false;
+        StartupState::SetUp();
         ASSERT_TRUE(Server().ok()) << "the local HTTP server did not start";
         ASSERT_TRUE(Server().reset());
         QString why;
@@ -152,17 +127,12 @@ protected:
         SaveSetting(AppTitle(), "Settings", kIndexSiteKey, Server().url(QString()));
         SaveSetting(AppTitle(), "Settings", kQuoteSiteKey, Server().url(QString()));
 
-        g_StockQuotes.Clear();
-        g_OptionQuotes.Clear();
-        g_Securities = Securities();
         g_StoredNews = std::make_unique<NewsStories>();
-        g_bNewQuotes = false;
         alerts.clear();
         SetAlertIndicatorHandler([this](bool on) { alerts << on; });
         SetStatusWindow(nullptr);
         HeadlessStatusWindow().Unload();
         HeadlessStatusWindow().ClearHistory();
-        HeadlessMarkets().Clear();
         SetMarketsDisplay(nullptr);
         StatusBox().setText(QString());
         SetNowFunction([] { return QDateTime(QDate(2026, 12, 16), QTime(9, 35, 12)); });
@@ -173,12 +143,8 @@ protected:
         SetNowFunction(nullptr);
         g_HTTP = nullptr;
         http.reset();
-        g_StoredNews.reset();
-        g_StockQuotes.Clear();
-        g_OptionQuotes.Clear();
         SetTimeScale(1.0);
-        RestoreGlobalStartupValues();
-        RestoreUpdateStartupValues();
+        StartupState::TearDown();
     }
 
     // Adds a portfolio entry and returns it for further settings.
@@ -195,13 +161,7 @@ protected:
     }
 
     // The activity lines written so far (without their date and time).
-    static QStringList ActivityLines()
-    {
-        QStringList out;
-        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-            out << line.left(line.lastIndexOf("   "));
-        return out;
-    }
+    static QStringList ActivityLines() { return testenv::ActivityLines(); }
 
     // The request targets the server saw, oldest first.
     static QStringList Requests()

@@ -8,19 +8,20 @@
 #include "CycleFixture.h"
 #include "common/VersionText.h"
 #include "PagingFixture.h"
+#include "common/VersionText.h"
+#include "platform/SerialComm.h"
 #include "support/FakeDialUp.h"
 #include "support/FakeModem.h"
 #include "support/MailPeers.h"
 #include "update/COMM.h"
 #include "update/CommRun.h"
-#include "update/MinuteTimer.h"
 #include "update/MailControls.h"
+#include "update/MinuteTimer.h"
 #include "update/ModemPort.h"
 #include "update/POP.h"
 #include "update/RAS.h"
 #include "update/UpdateCycle.h"
 #include "update/VersionCheck.h"
-#include "platform/SerialComm.h"
 
 using namespace cycletest;
 using testenv::FakeDialUp;
@@ -55,12 +56,8 @@ protected:
     void SetUp() override
     {
         CycleTest::SetUp();
-        RestoreRasStartupValues();
         LoadRasStateNames();
         LoadRasErrorNames();
-        RestoreUpdateCycleStartupValues();
-        RestoreMailStartupValues();
-        ResetMinuteTimer();
         SetMinuteTimerControl([this](bool run) { timer << run; });
         UnloadRas();
         // 15 s before modem paging become 150 ms, a dial-up step 5 ms.
@@ -92,7 +89,6 @@ protected:
         SetModemPort(nullptr);
         if (ModemPort().portOpen()) ModemPort().setPortOpen(false);
         UnloadRas();
-        ResetMinuteTimer();
         CycleTest::TearDown();
     }
 
