@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 
@@ -18,32 +17,10 @@
 #include "dialogs/FieldChecks.h"
 #include "model/Global.h"
 #include "platform/MessageBox.h"
+#include "shell/Schedule.h"
 
 namespace {
 
-// A time of day as the schedule reads it: "9:30 am", "16:00", "9:30:15 PM",
-// "9 am" (hours, minutes, optional seconds, optional am/pm in any case).
-bool ReadTimeOfDay(const QString& text, QTime& out)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*(\\d{1,2})(?::(\\d{1,2}))?(?::(\\d{1,2}))?\\s*(?:([ap])\\.?(?:m\\.?)?)?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch()) return false;
-    int hour = m.captured(1).toInt();
-    const int minute = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
-    const int second = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-    const QString half = m.captured(4).toLower();
-    if (m.captured(2).isEmpty() && half.isEmpty()) return false;
-    if (!half.isEmpty()) {
-        if (hour > 12) return false;
-        if (hour == 12) hour = 0;
-        if (half == QLatin1String("p")) hour += 12;
-    }
-    if (hour > 23 || minute > 59 || second > 59) return false;
-    out = QTime(hour, minute, second);
-    return out.isValid();
-}
 
 // The frequency box read as a whole number of minutes (its leading number,
 // halves to the even neighbour).
@@ -174,7 +151,7 @@ bool frmSchedule::Checked() const
 {
     // Also when "Periodic" is off: the times are stored either way.
     QTime start, stop;
-    if (!ReadTimeOfDay(mskStartTime->text(), start) || !ReadTimeOfDay(mskStopTime->text(), stop) || start > stop) {
+    if (!ParseTimeOfDay(mskStartTime->text(), start) || !ParseTimeOfDay(mskStopTime->text(), stop) || start > stop) {
         MsgBox(QStringLiteral("Start time must be less than Stop time."), vbOKOnly);
         return false;
     }
