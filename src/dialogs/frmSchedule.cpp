@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // The frequency box read as a whole number of minutes (its leading number,
 // halves to the even neighbour).
 double FrequencyValue(const QString& text)
