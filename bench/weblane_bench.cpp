@@ -83,7 +83,7 @@ void requestTimes(ICHTTP& http, testenv::LocalHttpServer& server)
     server.reset();
     server.script({{"/page", route}});
     const int requests = 50;
-    const int rounds = 5;
+    const int rounds = 9;
     const QString url = server.url("/page");
 
     // One request first on each side, so that neither pays for its first
