@@ -4,6 +4,7 @@
 #include "platform/ClassRegistry.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 class PageTextTest : public ::testing::Test {
@@ -58,6 +59,42 @@ TEST_F(PageTextTest, PiecesOf32767CharactersOrMoreAreHandledLikeAnyOther)
         const QString page = "<td>" + run + "</td><td>next</td>";
         EXPECT_EQ(http->Strip_HTML(page), "\t" + run + "\tnext") << n;
         EXPECT_EQ(http->Strip_All_HTML(page), run + "next") << n;
+    }
+}
+
+TEST_F(PageTextTest, LongPagesGiveThePiecesOfThePlainRule)
+{
+    // Pages are read several characters at a time; whatever falls where,
+    // the pieces are those of the plain rule, character by character: the
+    // text before the first tag as it is, then each run between a ">" and the
+    // next "<" without CR, TAB and LF (a TAB in front for Strip_HTML), and no
+    // text after the last tag.
+    auto plain = [](const QString& page, bool withTabs) {
+        const qsizetype s = page.indexOf('<');
+        const qsizetype g = page.indexOf('>', qMax<qsizetype>(s, 0));
+        if (g < 0) return s >= 1 ? page.left(s) : page;
+        QString out = s >= 1 ? page.left(s) : QString();
+        qsizetype at = g + 1;
+        for (qsizetype t; (t = page.indexOf('<', at)) >= 0;) {
+            QString piece = page.mid(at, t - at);
+            piece.remove(QChar(13)).remove(QChar(9)).remove(QChar(10));
+            if (!piece.isEmpty()) out += (withTabs ? QStringLiteral("\t") : QString()) + piece;
+            const qsizetype e = page.indexOf('>', t);
+            if (e < 0) break;
+            at = e + 1;
+        }
+        return out;
+    };
+    std::mt19937 random(2024);
+    const QChar alphabet[] = {'<', '>', 'a', 'b', ' ', QChar(13), QChar(9), QChar(10), QChar(0xE9)};
+    for (int round = 0; round < 300; ++round) {
+        QString page(static_cast<qsizetype>(random() % 300), Qt::Uninitialized);
+        // (every length, so that the last characters fall anywhere in a step)
+        // Markup-dense and markup-sparse pages, with stretches of plain text.
+        const unsigned markup = 2 + random() % 30;
+        for (QChar& c : page) c = random() % markup < 2 ? alphabet[random() % 2] : alphabet[2 + random() % 7];
+        ASSERT_EQ(http->Strip_HTML(page), plain(page, true)) << round << ": " << qPrintable(page);
+        ASSERT_EQ(http->Strip_All_HTML(page), plain(page, false)) << round << ": " << qPrintable(page);
     }
 }
 
