@@ -121,12 +121,6 @@ QString FixLineEnds(const QString& text)
 }
 
 namespace {
-// How many characters raw character i of a received piece becomes in the
-// traffic window, once FixLineEnds has made its line ends and AppendTerminal
-// has written it (a piece without backspaces): a CR becomes CR LF; an LF
-// becomes CR LF, except after a CR (the pair is one line end) and as the
-// second character after anything but an LF (which FixLineEnds leaves alone
-// and AppendTerminal drops).
 // The first CR or LF at or after i (n when there is none).
 qsizetype nextLineEnd(const char16_t* u, qsizetype i, qsizetype n)
 {
@@ -142,6 +136,12 @@ qsizetype nextLineEnd(const char16_t* u, qsizetype i, qsizetype n)
     return i;
 }
 
+// How many characters raw character i of a received piece becomes in the
+// traffic window, once FixLineEnds has made its line ends and AppendTerminal
+// has written it (a piece without backspaces): a CR becomes CR LF; an LF
+// becomes CR LF, except after a CR (the pair is one line end) and as the
+// second character after anything but an LF (which FixLineEnds leaves alone
+// and AppendTerminal drops).
 inline int echoWidth(const QChar* d, qsizetype i)
 {
     const char16_t c = d[i].unicode();
@@ -156,9 +156,9 @@ inline int echoWidth(const QChar* d, qsizetype i)
 
 void EchoTerminal(TextBox& box, const QString& data)
 {
-    // The same text as showdata(box, FixLineEnds(data) + CR LF), made in one
-    // pass and only as far as it stays in the box: a page many times the
-    // size of the transcript costs no more than its length to look at.
+    // The same text as AppendTerminal(box, FixLineEnds(data) + CR LF), made
+    // in one pass and only as far as it stays in the box: a page many times
+    // the size of the transcript costs no more than its length to look at.
     if (data.contains(QChar(8))) {
         QString text = FixLineEnds(data) + QStringLiteral("\r\n");
         AppendTerminal(box, text);
@@ -166,12 +166,11 @@ void EchoTerminal(TextBox& box, const QString& data)
     }
     TrimTranscriptBefore(box);
     const QChar* d = data.constData();
+    const char16_t* u = reinterpret_cast<const char16_t*>(data.utf16());
     const qsizetype n = data.size();
-    const QStringView view(data);
     // The echoed length, counted in one tight pass: a CR LF pair stays two
     // characters, a lone CR or LF becomes CR LF, and the LF of a piece's
     // second character after anything but an LF goes.
-    const char16_t* u = view.utf16();
     qsizetype crs = n > 0 && u[0] == 13, lfs = n > 0 && u[0] == 10, pairs = 0;
     qsizetype i = 1;
 #ifdef __SSE2__
@@ -215,24 +214,24 @@ void EchoTerminal(TextBox& box, const QString& data)
     // Only the characters that stay are looked at: from the end back to the
     // first one that keeps at least part of its echo.
     const qsizetype keep = total - skip - 2; // echoed characters of the piece that stay
-    i = n;
+    qsizetype from = n;
     qsizetype width = 0;
-    while (i > 0 && width + echoWidth(d, i - 1) <= keep) width += echoWidth(d, --i);
+    while (from > 0 && width + echoWidth(d, from - 1) <= keep) width += echoWidth(d, --from);
     QString out(total - skip, Qt::Uninitialized);
     QChar* w = out.data();
     // A line end cut in two keeps its LF.
     if (width < keep) *w++ = QChar(10);
-    while (i < n) {
+    while (from < n) {
         // The characters up to the next line end go as they are.
-        const qsizetype end = nextLineEnd(u, i, n);
-        std::copy(d + i, d + end, w);
-        w += end - i;
+        const qsizetype end = nextLineEnd(u, from, n);
+        std::copy(d + from, d + end, w);
+        w += end - from;
         if (end >= n) break;
         if (echoWidth(d, end) == 2) {
             *w++ = QChar(13);
             *w++ = QChar(10);
         }
-        i = end + 1;
+        from = end + 1;
     }
     *w++ = QChar(13);
     *w++ = QChar(10);

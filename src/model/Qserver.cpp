@@ -65,8 +65,8 @@ namespace {
 bool HasScriptTags(const QString& page)
 {
     static const QString kSu = QStringLiteral("su");
+    const QStringView v(page);
     for (qsizetype at = IndexOfNoCase(page, kSu); at >= 0; at = IndexOfNoCase(page, kSu, at + 1)) {
-        const QStringView v(page);
         for (const char* tag : {"<sup>", "<sub>", "</sup>", "</sub>"}) {
             const QLatin1StringView t(tag);
             const qsizetype start = at - (t.size() - 4); // "su" is followed by "p>" or "b>"
