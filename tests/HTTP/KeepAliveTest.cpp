@@ -172,9 +172,15 @@ TEST_F(HttpTest, TimeoutAndCancelOnAKeptConnectionBehaveAsOnANewOne)
     errors.clear();
     EXPECT_EQ(get("/a"), "page a");
     EXPECT_TRUE(errors.isEmpty());
+    // The server logs each connection's requests in their order, but an
+    // abandoned request may be logged after the next one on a new connection.
     const QList<Seen> log = seen();
     ASSERT_EQ(log.size(), 5);
-    EXPECT_EQ(log[1].conn, log[0].conn);
-    EXPECT_NE(log[2].conn, log[1].conn);
-    EXPECT_NE(log[4].conn, log[3].conn);
+    QList<Seen> pages, stalls;
+    for (const Seen& s : log) (s.target.endsWith("/stall") ? stalls : pages).append(s);
+    ASSERT_EQ(pages.size(), 3);
+    ASSERT_EQ(stalls.size(), 2);
+    EXPECT_EQ(stalls[0].conn, pages[0].conn);
+    EXPECT_NE(pages[1].conn, stalls[0].conn);
+    EXPECT_NE(pages[2].conn, stalls[1].conn);
 }
