@@ -1,9 +1,15 @@
 #include "HTTP/HttpTransport.h"
 
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include "common/Ansi.h"
@@ -12,6 +18,9 @@
 #include "platform/Wait.h"
 
 namespace {
+// How long a finished connection waits for the next request to close it.
+constexpr int kFinishedCloseMs = 20;
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -82,6 +91,7 @@ HttpTransport::~HttpTransport()
 {
     Close();
     DropIdleConnection();
+    closeFinishedConnections();
 }
 
 void HttpTransport::setPort(int v)
@@ -304,9 +314,29 @@ void HttpTransport::endSocket(QPointer<QTcpSocket>& slot)
     if (QTcpSocket* s = slot) {
         slot = nullptr;
         s->disconnect(this);
+        // The socket lets go of the connection at once; a second descriptor
+        // keeps it until closeFinishedConnections.
+        const qintptr fd = s->socketDescriptor();
+        const int held = fd >= 0 ? ::fcntl(static_cast<int>(fd), F_DUPFD_CLOEXEC, 0) : -1;
         s->abort();
         s->deleteLater();
+        if (held >= 0) {
+            m_finished.push_back(held);
+            if (!m_finishedTimer) {
+                m_finishedTimer = new QTimer(this);
+                m_finishedTimer->setSingleShot(true);
+                connect(m_finishedTimer, &QTimer::timeout, this, &HttpTransport::closeFinishedConnections);
+            }
+            if (!m_finishedTimer->isActive()) m_finishedTimer->start(kFinishedCloseMs);
+        }
     }
+}
+
+void HttpTransport::closeFinishedConnections()
+{
+    for (const int fd : m_finished) ::close(fd);
+    m_finished.clear();
+    if (m_finishedTimer) m_finishedTimer->stop();
 }
 
 void HttpTransport::Close()
@@ -390,6 +420,8 @@ void HttpTransport::writeRequest()
     m_socket->write(m_request);
     // Out to the network now rather than on the next turn of the event loop.
     m_socket->flush();
+    // The server is at work now: time for closing what earlier requests left.
+    closeFinishedConnections();
 }
 
 void HttpTransport::onConnected()
@@ -408,12 +440,14 @@ void HttpTransport::onConnected()
 void HttpTransport::onReadyRead()
 {
     if (!m_socket) return;
-    const QByteArray data = m_socket->readAll();
+    QByteArray data = m_socket->readAll();
     if (data.isEmpty()) return;
     m_received += data.size();
     Q_EMIT DataArrival(QString::fromLatin1(data), static_cast<int>(data.size()));
     if (m_closedReported || m_answer == Answer::Complete) return;
-    if (m_in.isEmpty()) m_in = data;
+    // Moved, not shared: the header and body are then taken off its front
+    // without copying the rest.
+    if (m_in.isEmpty()) m_in = std::move(data);
     else m_in += data;
     if (parse()) {
         finishAnswer();

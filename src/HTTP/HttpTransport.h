@@ -26,8 +26,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <vector>
 
 class QTcpSocket;
+
+class QTimer;
 
 class HttpTransport : public QObject {
     Q_OBJECT
@@ -165,4 +168,12 @@ private:
     QPointer<QTcpSocket> m_idle;
     QString m_idleKey;
     qint64 m_idleSinceMs = 0;
+
+    // Connections done with, whose close is still to come: closing a TCP
+    // connection costs the kernel a round of work that nobody needs to wait
+    // for, so it is done while the next request awaits its answer (or soon
+    // after, when no request follows).
+    void closeFinishedConnections();
+    std::vector<int> m_finished; // descriptors that hold them open
+    QTimer* m_finishedTimer = nullptr;
 };

@@ -2,6 +2,7 @@
 // the server keeps them, replaced when the server has closed them, when the
 // proxy settings change or after an idle time, and a request retried on a
 // new connection only when not one byte of its answer had come.
+#include <QTcpSocket>
 #include <QTimer>
 
 #include "platform/Wait.h"
@@ -183,4 +184,43 @@ TEST_F(HttpTest, TimeoutAndCancelOnAKeptConnectionBehaveAsOnANewOne)
     EXPECT_EQ(stalls[0].conn, pages[0].conn);
     EXPECT_NE(pages[1].conn, stalls[0].conn);
     EXPECT_NE(pages[2].conn, stalls[1].conn);
+}
+
+TEST_F(HttpTest, FinishedConnectionsAreClosedSoonAndAtOnceWhenTheObjectGoes)
+{
+    // A server of the test's own that never closes a connection: whatever
+    // ends one is the client closing it.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> conns;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = server.nextPendingConnection()) {
+            conns << s;
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                if (s->readAll().endsWith("\r\n\r\n"))
+                    s->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 1\r\n\r\nx");
+            });
+        }
+    });
+    const QString address = QStringLiteral("http://127.0.0.1:%1/p").arg(server.serverPort());
+    auto stillOpen = [&] {
+        int n = 0;
+        for (QTcpSocket* s : conns) n += s->state() == QAbstractSocket::ConnectedState;
+        return n;
+    };
+    // One after another, then none: every connection ends soon after its answer.
+    for (int i = 0; i < 3; ++i) {
+        QString u = address;
+        EXPECT_EQ(http->GetURLData(u), "x");
+    }
+    EXPECT_TRUE(WaitUntil(MonotonicMs() + 2000, [&] { return conns.size() == 3 && stillOpen() == 0; }))
+        << stillOpen() << " of " << conns.size() << " still open";
+    // The object released right after an answer: its connection ends with it,
+    // without waiting for an event.
+    QString u = address;
+    EXPECT_EQ(http->GetURLData(u), "x");
+    ASSERT_EQ(conns.size(), 4);
+    http.reset();
+    EXPECT_TRUE(conns.last()->waitForDisconnected(2000));
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
 }
