@@ -216,6 +216,29 @@ void EchoTerminal(TextBox& box, const QString& data)
     const qsizetype keep = total - skip - 2; // echoed characters of the piece that stay
     qsizetype from = n;
     qsizetype width = 0;
+#ifdef __SSE2__
+    // Eight characters at a time while a whole group fits (widths are never
+    // negative, so a group fits when its sum does); the first two characters
+    // of the piece have rules of their own and are left to the loop below.
+    while (from - 8 >= 2) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from - 8));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from - 9));
+        const __m128i cr = _mm_cmpeq_epi16(x, vCr), lf = _mm_cmpeq_epi16(x, vLf);
+        const unsigned crMask = static_cast<unsigned>(_mm_movemask_epi8(cr));
+        const unsigned lfMask = static_cast<unsigned>(_mm_movemask_epi8(lf));
+        const unsigned pairMask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(lf, _mm_cmpeq_epi16(before, vCr))));
+        // Two mask bits per character: a CR or LF adds one, an LF after a
+        // CR takes two. Line ends are few, so their bits are counted one by one.
+        qsizetype lineEndBits = 0, pairBits = 0;
+        for (unsigned m = crMask | lfMask; m; m &= m - 1) ++lineEndBits;
+        for (unsigned m = pairMask; m; m &= m - 1) ++pairBits;
+        const qsizetype group = 8 + lineEndBits / 2 - pairBits;
+        if (width + group > keep) break;
+        width += group;
+        from -= 8;
+    }
+#endif
     while (from > 0 && width + echoWidth(d, from - 1) <= keep) width += echoWidth(d, --from);
     QString out(total - skip, Qt::Uninitialized);
     QChar* w = out.data();
