@@ -69,24 +69,56 @@ public:
                 const __m128i lo1 = lane(m_lower.at(k + 1)), up1 = lane(m_upper.at(k + 1));
                 const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
                 const __m128i ones = _mm_cmpeq_epi16(zero, zero);
-                for (; pos + 7 <= last; pos += 8) {
-                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + k));
-                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + k + 1));
-                    // A character beyond ASCII may fold to a letter of the
-                    // part: such a place is compared whole too.
+                // The eight places from p, with characters beyond ASCII: such
+                // a character may fold to a letter of the part, so its place
+                // is compared whole too.
+                const auto careful = [&](qsizetype p) -> qsizetype {
+                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p + k));
+                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p + k + 1));
                     const __m128i aWide = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero), ones);
                     const __m128i bWide = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(b, high), zero), ones);
                     const __m128i hit = _mm_and_si128(
                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, lo0), _mm_cmpeq_epi16(a, up0)), aWide),
                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(b, lo1), _mm_cmpeq_epi16(b, up1)), bWide));
                     // Each character is two bits of the mask.
-                    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-                    while (mask) {
+                    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask;) {
                         const int bit = std::countr_zero(mask);
                         mask &= ~(3u << bit);
-                        if (matchesAt(text, pos + bit / 2)) return pos + bit / 2;
+                        if (matchesAt(text, p + bit / 2)) return p + bit / 2;
+                    }
+                    return -1;
+                };
+                // Sixteen places at a time. In plain ASCII, bit 0x20 set makes
+                // a letter its lower case, so one comparison takes both cases
+                // of a letter of the pair (some other characters pass too;
+                // every place that passes is compared whole).
+                const __m128i caseBit = _mm_set1_epi16(0x20);
+                const __m128i folded0 = _mm_or_si128(lo0, caseBit), folded1 = _mm_or_si128(lo1, caseBit);
+                for (; pos + 15 <= last; pos += 16) {
+                    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + k));
+                    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + k + 1));
+                    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + k + 8));
+                    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + k + 9));
+                    const __m128i wide = _mm_and_si128(_mm_or_si128(_mm_or_si128(a0, b0), _mm_or_si128(a1, b1)), high);
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, zero)) != 0xFFFF) {
+                        qsizetype at = careful(pos);
+                        if (at < 0) at = careful(pos + 8);
+                        if (at >= 0) return at;
+                        continue;
+                    }
+                    const __m128i hit0 = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(a0, caseBit), folded0),
+                                                       _mm_cmpeq_epi16(_mm_or_si128(b0, caseBit), folded1));
+                    const __m128i hit1 = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(a1, caseBit), folded0),
+                                                       _mm_cmpeq_epi16(_mm_or_si128(b1, caseBit), folded1));
+                    // One bit per place.
+                    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(hit0, hit1))); mask;
+                         mask &= mask - 1) {
+                        const qsizetype at = pos + std::countr_zero(mask);
+                        if (matchesAt(text, at)) return at;
                     }
                 }
+                for (; pos + 7 <= last; pos += 8)
+                    if (const qsizetype at = careful(pos); at >= 0) return at;
             }
 #endif
             for (; pos <= last; ++pos)

@@ -50,18 +50,23 @@ TEST(TextHelpers, FindingIgnoresCaseAtEveryPlaceOfALongText)
     // Long texts are searched several places at a time: every part is found
     // at every offset (around those steps, at the very end) in any case, as
     // a plain case-insensitive search finds it, also where a character beyond
-    // ASCII folds to a letter of the part (U+017F is a long s).
-    const QString parts[] = {"<sup>", "</sub>", "&nbsp;", "su", "ab", "<", "\t", "x<y"};
+    // ASCII folds to a letter of the part (U+017F is a long s), and where
+    // such characters stand before the part (e acute) or beside it.
+    const QString parts[] = {"<sup>", "</sub>", "&nbsp;", "su", "ab", "<", "\t", "x<y", "`a"};
     for (const QString& part : parts) {
+        const QString variants[] = {part, part.toUpper(), QString(part).replace('s', QChar(0x17F)),
+                                    QString(part).replace('a', "@A")};
         for (int at = 0; at < 40; ++at) {
-            for (const QString& written : {part, part.toUpper(), QString(part).replace('s', QChar(0x17F))}) {
-                QString text = QString(at, '-') + written + QString(40 - at, '=');
-                QString tail = QString(at, '-') + written; // the match ends the text
-                for (const QString& t : {text, tail}) {
-                    const qsizetype expected = t.indexOf(part, 0, Qt::CaseInsensitive);
-                    EXPECT_EQ(IndexOfNoCase(t, part), expected) << qPrintable(part) << " in " << qPrintable(t);
-                    EXPECT_EQ(RemoveAll(t, part).size(), t.size() - (expected >= 0 ? part.size() : 0))
-                        << qPrintable(part) << " in " << qPrintable(t);
+            for (const QString& written : variants) {
+                for (const QChar filler : {QChar('-'), QChar(0xE9)}) {
+                    const QString text = QString(at, filler) + written + QString(40 - at, '=');
+                    const QString tail = QString(at, filler) + written; // the match ends the text
+                    for (const QString& t : {text, tail}) {
+                        const qsizetype expected = t.indexOf(part, 0, Qt::CaseInsensitive);
+                        EXPECT_EQ(IndexOfNoCase(t, part), expected) << qPrintable(part) << " in " << qPrintable(t);
+                        EXPECT_EQ(RemoveAll(t, part).size(), t.size() - (expected >= 0 ? part.size() : 0))
+                            << qPrintable(part) << " in " << qPrintable(t);
+                    }
                 }
             }
         }
