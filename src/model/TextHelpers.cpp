@@ -59,6 +59,12 @@ public:
     {
         const qsizetype last = text.size() - m_part.size(); // the last place a match can start
         if (m_ascii && m_part.size() == 1 && m_exactFirst) return text.indexOf(m_part.front(), pos);
+        if (m_ascii && m_exactFirst) {
+            bool common = false;
+            const qsizetype at = searchByFirst(text, pos, common);
+            if (!common) return at;
+            pos = at;
+        }
         if (m_ascii) {
             const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
 #ifdef __SSE2__
@@ -133,6 +139,26 @@ public:
     }
 
 private:
+    // Looks for the part at the places of its first character, which has no
+    // case: a fast search while those places are rare. When they turn out to
+    // be common (more than one in 32 characters), sets common and returns the
+    // place the search by the letter pair is to go on from.
+    qsizetype searchByFirst(const QString& text, qsizetype pos, bool& common) const
+    {
+        const QStringView v(text);
+        const QChar first = m_part.front();
+        const qsizetype last = text.size() - m_part.size();
+        qsizetype tried = 0;
+        for (qsizetype at = v.indexOf(first, pos); at >= 0 && at <= last; at = v.indexOf(first, at + 1)) {
+            if (matchesAt(text, at)) return at;
+            if (++tried >= 16 && at - pos < tried * 32) {
+                common = true;
+                return at + 1;
+            }
+        }
+        return -1;
+    }
+
     // A part of plain ASCII matches a character in its own two cases; only a
     // page character beyond ASCII needs the full comparison.
     bool matchesAt(const QString& text, qsizetype pos) const

@@ -71,6 +71,15 @@ TEST(TextHelpers, FindingIgnoresCaseAtEveryPlaceOfALongText)
             }
         }
     }
+    // Parts whose first character is common in the text (every third one
+    // here): found wherever they stand, before and after the search has
+    // turned from that character to the letters.
+    for (int at = 0; at < 400; at += 7) {
+        const QString text = QString("<b>").repeated(at / 3) + QString(at % 3, '-') + "<SuP>" + QString("<i>").repeated(20);
+        EXPECT_EQ(IndexOfNoCase(text, "<sup>"), at) << at;
+        EXPECT_EQ(RemoveAll(text + "<sup>", "<sup>"), QString(text).remove("<SuP>")) << at;
+        EXPECT_EQ(IndexOfNoCase(text, "&nbsp;"), -1) << at;
+    }
     EXPECT_EQ(IndexOfNoCase("abcabc", "ABC", 1), 3);
     EXPECT_EQ(IndexOfNoCase("abc", ""), -1);
     EXPECT_EQ(IndexOfNoCase("ab", "abc"), -1);
