@@ -159,53 +159,59 @@ void EchoTerminal(TextBox& box, const QString& data)
     // The same text as AppendTerminal(box, FixLineEnds(data) + CR LF), made
     // in one pass and only as far as it stays in the box: a page many times
     // the size of the transcript costs no more than its length to look at.
-    if (data.contains(QChar(8))) {
-        QString text = FixLineEnds(data) + QStringLiteral("\r\n");
-        AppendTerminal(box, text);
-        return;
-    }
-    TrimTranscriptBefore(box);
     const QChar* d = data.constData();
     const char16_t* u = reinterpret_cast<const char16_t*>(data.utf16());
     const qsizetype n = data.size();
     // The echoed length, counted in one tight pass: a CR LF pair stays two
     // characters, a lone CR or LF becomes CR LF, and the LF of a piece's
-    // second character after anything but an LF goes.
-    qsizetype crs = n > 0 && u[0] == 13, lfs = n > 0 && u[0] == 10, pairs = 0;
+    // second character after anything but an LF goes. The same pass looks
+    // for backspaces, which take the slow road.
+    qsizetype lineEnds = n > 0 && (u[0] == 13 || u[0] == 10), pairs = 0;
+    bool backspace = n > 0 && u[0] == 8;
     qsizetype i = 1;
 #ifdef __SSE2__
-    // Eight characters at a time: each lane counts its matches (a match
-    // compares as -1), in blocks short enough for 16-bit lanes.
-    const __m128i vCr = _mm_set1_epi16(13), vLf = _mm_set1_epi16(10);
-    auto sum = [](__m128i v) {
-        alignas(16) qint16 lanes[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
-        qsizetype total = 0;
-        for (const qint16 lane : lanes) total -= lane;
-        return total;
+    // Sixteen characters at a time, each narrowed to a byte (beyond 255 it
+    // becomes 255, which is none of CR, LF or BS); each byte lane counts its
+    // matches (a match compares as -1) in blocks short enough for bytes.
+    const __m128i vCr = _mm_set1_epi8(13), vLf = _mm_set1_epi8(10), vBs = _mm_set1_epi8(8);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i crBefore = n > 0 && u[0] == 13 ? _mm_slli_si128(_mm_cvtsi32_si128(0xFF), 15) : zero;
+    __m128i bsSeen = zero;
+    auto sum = [&zero](__m128i counts) {
+        const __m128i s = _mm_sad_epu8(_mm_sub_epi8(zero, counts), zero);
+        return static_cast<qsizetype>(_mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
     };
-    while (i + 8 <= n) {
-        __m128i crCount = _mm_setzero_si128(), lfCount = _mm_setzero_si128(), pairCount = _mm_setzero_si128();
-        for (int block = 0; block < 4096 && i + 8 <= n; ++block, i += 8) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
-            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i - 1));
-            const __m128i cr = _mm_cmpeq_epi16(x, vCr), lf = _mm_cmpeq_epi16(x, vLf);
-            crCount = _mm_add_epi16(crCount, cr);
-            lfCount = _mm_add_epi16(lfCount, lf);
-            pairCount = _mm_add_epi16(pairCount, _mm_and_si128(lf, _mm_cmpeq_epi16(before, vCr)));
+    while (i + 16 <= n) {
+        __m128i endCount = zero, pairCount = zero;
+        for (int block = 0; block < 255 && i + 16 <= n; ++block, i += 16) {
+            const __m128i x = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i + 8)));
+            const __m128i cr = _mm_cmpeq_epi8(x, vCr), lf = _mm_cmpeq_epi8(x, vLf);
+            // Whether the character before each one is a CR.
+            const __m128i crPrevious = _mm_or_si128(_mm_slli_si128(cr, 1), _mm_srli_si128(crBefore, 15));
+            crBefore = cr;
+            endCount = _mm_add_epi8(endCount, _mm_or_si128(cr, lf));
+            pairCount = _mm_add_epi8(pairCount, _mm_and_si128(lf, crPrevious));
+            bsSeen = _mm_or_si128(bsSeen, _mm_cmpeq_epi8(x, vBs));
         }
-        crs += sum(crCount);
-        lfs += sum(lfCount);
+        lineEnds += sum(endCount);
         pairs += sum(pairCount);
     }
+    backspace = backspace || _mm_movemask_epi8(bsSeen) != 0;
 #endif
     for (; i < n; ++i) {
         const bool lf = u[i] == 10;
-        crs += u[i] == 13;
-        lfs += lf;
+        lineEnds += lf | (u[i] == 13);
         pairs += lf & (u[i - 1] == 13);
+        backspace = backspace || u[i] == 8;
     }
-    qsizetype total = 2 + n + crs + lfs - 2 * pairs; // with the closing CR LF
+    if (backspace) {
+        QString text = FixLineEnds(data) + QStringLiteral("\r\n");
+        AppendTerminal(box, text);
+        return;
+    }
+    TrimTranscriptBefore(box);
+    qsizetype total = 2 + n + lineEnds - 2 * pairs; // with the closing CR LF
     if (n >= 2 && u[1] == 10 && u[0] != 13 && u[0] != 10) total -= 2;
 
     const qsizetype kept = box.length();
@@ -220,14 +226,15 @@ void EchoTerminal(TextBox& box, const QString& data)
     // Eight characters at a time while a whole group fits (widths are never
     // negative, so a group fits when its sum does); the first two characters
     // of the piece have rules of their own and are left to the loop below.
+    const __m128i wideCr = _mm_set1_epi16(13), wideLf = _mm_set1_epi16(10);
     while (from - 8 >= 2) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from - 8));
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from - 9));
-        const __m128i cr = _mm_cmpeq_epi16(x, vCr), lf = _mm_cmpeq_epi16(x, vLf);
+        const __m128i cr = _mm_cmpeq_epi16(x, wideCr), lf = _mm_cmpeq_epi16(x, wideLf);
         const unsigned crMask = static_cast<unsigned>(_mm_movemask_epi8(cr));
         const unsigned lfMask = static_cast<unsigned>(_mm_movemask_epi8(lf));
         const unsigned pairMask =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(lf, _mm_cmpeq_epi16(before, vCr))));
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(lf, _mm_cmpeq_epi16(before, wideCr))));
         // Two mask bits per character: a CR or LF adds one, an LF after a
         // CR takes two. Line ends are few, so their bits are counted one by one.
         qsizetype lineEndBits = 0, pairBits = 0;

@@ -82,9 +82,10 @@ TEST(AppendTerminalTest, EchoedPiecesAreTheirFixedTextWhateverTheirSizeAndTheBox
     // would write it; the echo counts and writes only what stays. Pieces of
     // line ends in every neighbourhood (first, second and last characters,
     // pairs cut by the size rule), from a few characters to several boxes,
-    // into boxes of every fill.
+    // into boxes of every fill; with characters beyond 255 whose low byte is
+    // a CR or LF, and (every third round) one backspace anywhere.
     std::mt19937 random(12345);
-    const QChar alphabet[] = {QChar('a'), QChar('b'), QChar(13), QChar(10), QChar(0xE9)};
+    const QChar alphabet[] = {QChar('a'), QChar('b'), QChar(13), QChar(10), QChar(0xE9), QChar(0x10D), QChar(0x20A)};
     const int sizes[] = {0, 1, 2, 3, 7, 8, 9, 17, 100, 4095, 4096, 12287, 16382, 16383, 16384, 16385, 20000, 70000};
     const int fills[] = {0, 1, 5000, 12288, 16381, 16383, 16384};
     for (const int size : sizes) {
@@ -92,7 +93,8 @@ TEST(AppendTerminalTest, EchoedPiecesAreTheirFixedTextWhateverTheirSizeAndTheBox
             for (int round = 0; round < 3; ++round) {
                 QString piece(size, Qt::Uninitialized);
                 // Mostly text, with runs of line ends, as pages come.
-                for (QChar& c : piece) c = alphabet[random() % 8 < 6 ? random() % 2 : 2 + random() % 3];
+                for (QChar& c : piece) c = alphabet[random() % 8 < 6 ? random() % 2 : 2 + random() % 5];
+                if (round == 2 && size > 0) piece[random() % size] = QChar(8);
                 TextBox echoed;
                 TextBox expected;
                 QString before(fill, 'x');
