@@ -19,13 +19,18 @@ frmHTTP::frmHTTP(QObject* parent) : QObject(parent)
     connect(CIHTTP1, &HttpTransport::ConnectionClosed, this, &frmHTTP::onConnectionClosed);
     connect(CIHTTP1, &HttpTransport::FileClosed, this, &frmHTTP::onFileClosed);
     connect(CIHTTP1, &HttpTransport::DataArrival, this, &frmHTTP::onDataArrival);
-    connect(CIHTTP1, &HttpTransport::PacketSent, this, [this] { traffic(QStringLiteral("HTTP Packet Sent...\r\n")); });
+    connect(CIHTTP1, &HttpTransport::PacketSent, this, [this] {
+        // The request is out: time to write what the last answer left.
+        writePendingTraffic();
+        traffic(QStringLiteral("HTTP Packet Sent...\r\n"));
+    });
     connect(CIHTTP1, &HttpTransport::StateChange, this,
             [this](int n) { traffic(QStringLiteral("HTTP Event state:%1\r\n").arg(n)); });
 }
 
 frmHTTP::~frmHTTP()
 {
+    writePendingTraffic();
     // Ends the transport and any connection without further events.
     CIHTTP1->disconnect(this);
     CIHTTP1->Close();
@@ -44,6 +49,9 @@ void frmHTTP::showdata(TextBox& box, const QString& data)
 }
 
 namespace {
+// How long traffic waits for the next request to go out before it is written.
+constexpr int kPendingTrafficMs = 20;
+
 // The traffic window whose view waits for its text.
 QPointer<frmTerminal> g_pendingView;
 
@@ -101,7 +109,25 @@ TextBox* frmHTTP::trafficBox()
 
 void frmHTTP::traffic(const QString& line)
 {
+    if (!m_pending.empty()) {
+        m_pending.push_back({line, false});
+        return;
+    }
     if (TextBox* box = trafficBox()) showdata(*box, line);
+}
+
+void frmHTTP::writePendingTraffic()
+{
+    if (m_pending.empty()) return;
+    std::vector<PendingTraffic> pending;
+    pending.swap(m_pending);
+    if (m_pendingTimer) m_pendingTimer->stop();
+    TextBox* box = trafficBox();
+    if (!box) return;
+    for (const PendingTraffic& t : pending) {
+        if (t.piece) EchoTerminal(*box, t.text);
+        else showdata(*box, t.text);
+    }
 }
 
 void frmHTTP::onConnected()
@@ -148,5 +174,11 @@ void frmHTTP::onDataArrival(const QString& data, int)
 {
     m_data.append(data);
     if (!CIHTTP1->Echo()) return;
-    if (TextBox* box = trafficBox()) EchoTerminal(*box, data);
+    m_pending.push_back({data, true});
+    if (!m_pendingTimer) {
+        m_pendingTimer = new QTimer(this);
+        m_pendingTimer->setSingleShot(true);
+        connect(m_pendingTimer, &QTimer::timeout, this, &frmHTTP::writePendingTraffic);
+    }
+    if (!m_pendingTimer->isActive()) m_pendingTimer->start(kPendingTrafficMs);
 }

@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "HTTP/HttpTransport.h"
 
+class QTimer;
 class TextBox;
 
 class frmHTTP : public QObject {
@@ -44,10 +46,23 @@ private:
     void onConnectionClosed();
     void onFileClosed();
     void onDataArrival(const QString& data, int length);
+    // Writes the traffic that waits into the window, in its order.
+    void writePendingTraffic();
 
     bool m_serverConnection = false;
     bool m_socketClosed = false;
     bool m_winsockError = false;
     bool m_fileClosed = false;
     QStringList m_data; // the pieces as they came (joined when read)
+
+    // Traffic not yet in the window. A received page's echo (and whatever
+    // follows it) is written once the next request has gone out, while its
+    // answer is awaited, or after a moment when none follows, so that a run
+    // of requests does not wait for it.
+    struct PendingTraffic {
+        QString text;
+        bool piece; // received data (echoed), not a line
+    };
+    std::vector<PendingTraffic> m_pending;
+    QTimer* m_pendingTimer = nullptr;
 };

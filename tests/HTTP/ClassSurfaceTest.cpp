@@ -134,6 +134,27 @@ TEST_F(HttpTest, TrafficWindowShowsTheEventsAndGoesWithAnyReleasedObject)
     EXPECT_TRUE(TrafficWindowLoaded());
 }
 
+TEST_F(HttpTest, TrafficOfRequestsInARowIsWrittenInItsOrder)
+{
+    // A page's echo is written while the next request waits for its answer;
+    // the window still shows every line where it happened.
+    script({{"/one", Route("HTTP/1.1 200 OK", {"Connection: close"}, "page one")},
+            {"/two", Route("HTTP/1.1 200 OK", {}, "page two")}});
+    EXPECT_EQ(get("/one"), "page one");
+    EXPECT_EQ(get("/two"), "page two");
+    const QString text = TrafficText();
+    qsizetype at = 0;
+    for (const char* line : {"HTTP Server Connected...", "HTTP Packet Sent...", "page one", "HTTP File Closed...",
+                             "HTTP Socket Closed...", "HTTP Server Connection Closed...", "HTTP Server Connected...",
+                             "HTTP Packet Sent...", "page two", "HTTP File Closed...", "HTTP Socket Closed...",
+                             "HTTP Server Connection Closed..."}) {
+        const qsizetype found = text.indexOf(QLatin1String(line), at);
+        ASSERT_GE(found, 0) << line << " after " << at << "\n" << qPrintable(text);
+        at = found + 1;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+}
+
 TEST_F(HttpTest, TrafficWindowKeepsItsSizeWhateverThePagesAndTheLastPageStaysWhole)
 {
     // A hundred pages of 40 KB, each ending with its own number: the hidden
