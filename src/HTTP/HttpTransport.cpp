@@ -315,20 +315,19 @@ void HttpTransport::endSocket(QPointer<QTcpSocket>& slot)
         slot = nullptr;
         s->disconnect(this);
         // The socket lets go of the connection at once; a second descriptor
-        // keeps it until closeFinishedConnections.
+        // keeps it, and the socket object waits to be deleted, until
+        // closeFinishedConnections.
         const qintptr fd = s->socketDescriptor();
         const int held = fd >= 0 ? ::fcntl(static_cast<int>(fd), F_DUPFD_CLOEXEC, 0) : -1;
         s->abort();
-        s->deleteLater();
-        if (held >= 0) {
-            m_finished.push_back(held);
-            if (!m_finishedTimer) {
-                m_finishedTimer = new QTimer(this);
-                m_finishedTimer->setSingleShot(true);
-                connect(m_finishedTimer, &QTimer::timeout, this, &HttpTransport::closeFinishedConnections);
-            }
-            if (!m_finishedTimer->isActive()) m_finishedTimer->start(kFinishedCloseMs);
+        m_finishedSockets.push_back(s);
+        if (held >= 0) m_finished.push_back(held);
+        if (!m_finishedTimer) {
+            m_finishedTimer = new QTimer(this);
+            m_finishedTimer->setSingleShot(true);
+            connect(m_finishedTimer, &QTimer::timeout, this, &HttpTransport::closeFinishedConnections);
         }
+        if (!m_finishedTimer->isActive()) m_finishedTimer->start(kFinishedCloseMs);
     }
 }
 
@@ -336,6 +335,9 @@ void HttpTransport::closeFinishedConnections()
 {
     for (const int fd : m_finished) ::close(fd);
     m_finished.clear();
+    for (const QPointer<QTcpSocket>& s : m_finishedSockets)
+        if (s) s->deleteLater();
+    m_finishedSockets.clear();
     if (m_finishedTimer) m_finishedTimer->stop();
 }
 

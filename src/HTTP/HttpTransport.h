@@ -175,5 +175,6 @@ private:
     // after, when no request follows).
     void closeFinishedConnections();
     std::vector<int> m_finished; // descriptors that hold them open
+    std::vector<QPointer<QTcpSocket>> m_finishedSockets; // their sockets, to be deleted
     QTimer* m_finishedTimer = nullptr;
 };
