@@ -10,9 +10,11 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
 #include <curl/curl.h>
 #include <sys/resource.h>
+#include <vector>
 
 #include "HTTP/ICHTTP.h"
 #include "common/Clock.h"
@@ -144,8 +146,10 @@ int main(int argc, char** argv)
     struct Best {
         double ms = 1e300;
         double cpu = 0;
+        double last = 0; // the latest round's time
         void take(double m, double c)
         {
+            last = m;
             if (m < ms) {
                 ms = m;
                 cpu = c;
@@ -159,10 +163,11 @@ int main(int argc, char** argv)
         run();
         best.take(t.nsecsElapsed() / 1e6, cpuSeconds() - cpu0);
     };
-    const int rounds = 9;
+    const int rounds = 40;
     Best quotes, fetch, curled;
     int quoted = 0;
     int curlOk = 0;
+    std::vector<double> roundRatios; // GetQuotes/curl of each round
     for (int r = 0; r < rounds; ++r) {
         timed([&] { GetQuotes(true); }, quotes);
         quoted = g_StockQuotes.Count();
@@ -186,6 +191,7 @@ int main(int argc, char** argv)
                 curlOk = ok;
             },
             curled);
+        roundRatios.push_back(quotes.last / curled.last);
     }
     curl_easy_cleanup(curl);
     curl_global_cleanup();
@@ -200,6 +206,9 @@ int main(int argc, char** argv)
                 curled.ms, curled.ms / entries, curled.cpu);
     const double ratio = quotes.ms / curled.ms;
     std::printf("ratio GetQuotes/curl: %.2f (target: at most 1.5) %s\n", ratio, ratio <= 1.5 ? "ok" : "OVER TARGET");
+    std::sort(roundRatios.begin(), roundRatios.end());
+    std::printf("           round by round: median %.2f, from %.2f to %.2f\n", roundRatios[roundRatios.size() / 2],
+                roundRatios.front(), roundRatios.back());
 
     // ---- CPU used while the pages are awaited
     RestoreGlobalStartupValues();
