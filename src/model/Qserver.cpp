@@ -23,7 +23,7 @@ QString Qserver::PickCell(const QString& Key, qint16 Offset, const QString& Page
     if (Offset == -1) return kNotOffered;
     // An empty key stands at the first character of a page that has one.
     if (SearchText.isEmpty()) return kNotFound;
-    const qsizetype p = SearchText.indexOf(Key);
+    const qsizetype p = IndexOfText(SearchText, Key);
     if (p < 0) return kNotFound;
 
     if (Offset == 0) {

@@ -206,6 +206,24 @@ QString ReplaceAll(const QString& text, const QString& find, const QString& repl
     return out;
 }
 
+qsizetype IndexOfText(const QString& text, const QString& part, qsizetype from)
+{
+    if (part.size() < 2 || from < 0) return text.indexOf(part, from);
+    // From one place of the part's first character to the next (a fast
+    // search) while they are rare; once they turn out common (more than one
+    // in 32 characters), the library's search takes over.
+    const QStringView v(text);
+    const QStringView rest = QStringView(part).mid(1);
+    const QChar first = part.front();
+    const qsizetype last = text.size() - part.size();
+    qsizetype tried = 0;
+    for (qsizetype at = v.indexOf(first, from); at >= 0 && at <= last; at = v.indexOf(first, at + 1)) {
+        if (v.mid(at + 1, rest.size()) == rest) return at;
+        if (++tried >= 16 && at - from < tried * 32) return text.indexOf(part, at + 1);
+    }
+    return -1;
+}
+
 qsizetype IndexOfNoCase(const QString& text, const QString& part, qsizetype from)
 {
     if (part.isEmpty()) return -1;

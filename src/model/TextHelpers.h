@@ -12,6 +12,11 @@ QString StripSpaces(const QString& text);
 // Blanks (character 32 only) trimmed from both ends.
 QString TrimBlanks(const QString& text);
 
+// Where part first occurs in text from from on, letter case counting: the same
+// as text.indexOf(part, from), quicker where the part's first character is rare
+// in the text (as the labels of a quote page are).
+qsizetype IndexOfText(const QString& text, const QString& part, qsizetype from = 0);
+
 // Where part first occurs in text from from on, ignoring letter case (-1: nowhere
 // or an empty part).
 qsizetype IndexOfNoCase(const QString& text, const QString& part, qsizetype from = 0);

@@ -2,6 +2,7 @@
 // between two labels, price normalisation, option symbols and the password
 // scrambling of the portfolio document.
 #include <gtest/gtest.h>
+#include <random>
 
 #include <QString>
 
@@ -83,6 +84,33 @@ TEST(TextHelpers, FindingIgnoresCaseAtEveryPlaceOfALongText)
     EXPECT_EQ(IndexOfNoCase("abcabc", "ABC", 1), 3);
     EXPECT_EQ(IndexOfNoCase("abc", ""), -1);
     EXPECT_EQ(IndexOfNoCase("ab", "abc"), -1);
+}
+
+TEST(TextHelpers, FindingTextGivesThePlaceTheLibrarySearchGives)
+{
+    // Random texts of few letters (so that first characters are common and
+    // rare by turns), random parts, every starting place; and labels in a
+    // page-like text.
+    std::mt19937 random(2026);
+    const QString letters = QStringLiteral("aAbc<> ");
+    auto draw = [&](int n) {
+        QString s;
+        for (int i = 0; i < n; ++i) s += letters.at(static_cast<qsizetype>(random() % letters.size()));
+        return s;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const QString text = draw(static_cast<int>(random() % 400));
+        const QString part = round % 10 == 0 ? QString() : draw(1 + static_cast<int>(random() % 4));
+        for (qsizetype from = -2; from <= text.size() + 1; ++from)
+            ASSERT_EQ(IndexOfText(text, part, from), text.indexOf(part, from))
+                << qPrintable(part) << " from " << from << " in " << qPrintable(text);
+    }
+    const QString page = QString("x\t1\t").repeated(500) + "Last Trade\t4:01PM\t105.05\tLast";
+    EXPECT_EQ(IndexOfText(page, "Last Trade"), 2000);
+    EXPECT_EQ(IndexOfText(page, "Last"), 2000);
+    EXPECT_EQ(IndexOfText(page, "Last", 2001), page.size() - 4);
+    EXPECT_EQ(IndexOfText(page, "Last Trades"), -1);
+    EXPECT_EQ(IndexOfText(page, "x\t1\tL"), 1996);
 }
 
 struct ReplaceCase {
