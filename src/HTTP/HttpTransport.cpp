@@ -260,26 +260,33 @@ void HttpTransport::attach(QTcpSocket* socket)
 {
     // Connected once for the socket's life: its events serve the request it
     // carries, and while it waits unused any event of it ends it (the server
-    // closing it, or sending what nobody asked for).
+    // closing it, or sending what nobody asked for). Each handler counts as
+    // being inside a socket's event (see closeFinishedConnections).
     connect(socket, &QAbstractSocket::readyRead, this, [this, socket] {
+        const EventScope inEvent(m_socketEventDepth);
         if (socket == m_socket) onReadyRead();
         else if (socket == m_idle) DropIdleConnection();
     });
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+        const EventScope inEvent(m_socketEventDepth);
         if (socket == m_socket) onDisconnected();
         else if (socket == m_idle) DropIdleConnection();
     });
     connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
+        const EventScope inEvent(m_socketEventDepth);
         if (socket == m_socket) onError(error);
         else if (socket == m_idle) DropIdleConnection();
     });
     connect(socket, &QAbstractSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState s) {
+        const EventScope inEvent(m_socketEventDepth);
         if (socket == m_socket) Q_EMIT StateChange(static_cast<int>(s));
     });
     connect(socket, &QIODevice::bytesWritten, this, [this, socket](qint64) {
+        const EventScope inEvent(m_socketEventDepth);
         if (socket == m_socket) Q_EMIT PacketSent();
     });
     auto connected = [this, socket] {
+        const EventScope inEvent(m_socketEventDepth);
         if (socket == m_socket) onConnected();
     };
     if (auto* ssl = qobject_cast<QSslSocket*>(socket)) connect(ssl, &QSslSocket::encrypted, this, connected);
@@ -335,8 +342,15 @@ void HttpTransport::closeFinishedConnections()
 {
     for (const int fd : m_finished) ::close(fd);
     m_finished.clear();
-    for (const QPointer<QTcpSocket>& s : m_finishedSockets)
-        if (s) s->deleteLater();
+    // Deleted at once unless a socket's event is being handled (which may be
+    // one of these sockets'): a deferred delete waits for the event loop the
+    // caller started from, and a long update would gather them all until it
+    // ends, every pass through the events looking at each.
+    for (const QPointer<QTcpSocket>& s : m_finishedSockets) {
+        if (!s) continue;
+        if (m_socketEventDepth > 0) s->deleteLater();
+        else delete s.data();
+    }
     m_finishedSockets.clear();
     if (m_finishedTimer) m_finishedTimer->stop();
 }

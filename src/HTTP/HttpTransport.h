@@ -176,5 +176,15 @@ private:
     void closeFinishedConnections();
     std::vector<int> m_finished; // descriptors that hold them open
     std::vector<QPointer<QTcpSocket>> m_finishedSockets; // their sockets, to be deleted
+
+    // How many socket events are being handled (nested) right now.
+    int m_socketEventDepth = 0;
+    struct EventScope {
+        explicit EventScope(int& depth) : m_depth(depth) { ++m_depth; }
+        ~EventScope() { --m_depth; }
+        EventScope(const EventScope&) = delete;
+        EventScope& operator=(const EventScope&) = delete;
+        int& m_depth;
+    };
     QTimer* m_finishedTimer = nullptr;
 };
