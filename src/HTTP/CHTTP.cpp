@@ -335,13 +335,7 @@ QString CHTTP::GetStatusCode() const
 QString CHTTP::GetRedirectURL() const
 {
     // The field name in any letter case, with or without a blank after it.
-    static const QString kLocation = QStringLiteral("Location:");
-    const QString header = m_transport->HeaderText();
-    const qsizetype p = FindHeaderLine(header, kLocation);
-    if (p < 0) return QString();
-    const qsizetype from = p + kLocation.size();
-    const qsizetype cr = header.indexOf(QChar(13), from);
-    const QString value = trimBlanks(cr < 0 ? header.mid(from) : header.mid(from, cr - from));
+    const QString value = trimBlanks(GetHeaderField(QStringLiteral("Location:"), m_transport->HeaderText()));
     if (!value.startsWith('/')) return value;
     QString url = QStringLiteral("http://");
     if (!m_Username.isEmpty()) url += m_Username + ":" + m_Password + "@";
