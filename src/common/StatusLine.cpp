@@ -1,5 +1,6 @@
 #include "common/StatusLine.h"
 
+#include "common/AppendTerminal.h"
 #include "common/CLogFile.h"
 #include "common/Clock.h"
 #include "common/TextBox.h"
@@ -28,7 +29,7 @@ void SetStatusBox(TextBox* box)
 void AddStatusLine(const QString& message)
 {
     TextBox& box = StatusBox();
-    if (box.length() >= 16384) box.setText(box.text().mid(4096));
+    TrimTranscriptBefore(box);
     box.append(message + "   " + NowText() + "\r\n");
     if (g_LogFile) g_LogFile->LogMessage(message, nullptr);
 }
