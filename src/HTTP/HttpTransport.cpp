@@ -210,12 +210,19 @@ bool HttpTransport::usable() const
     return true;
 }
 
+QString HttpTransport::proxyHost() const
+{
+    return !m_proxyAddress.isEmpty() ? m_proxyAddress : m_proxyServerName;
+}
+
+int HttpTransport::serverPort() const
+{
+    return m_urlPort ? m_urlPort : (m_scheme == QLatin1String("https") ? 443 : m_port);
+}
+
 QString HttpTransport::connectionKey() const
 {
-    const bool tls = m_scheme == QLatin1String("https");
-    const QString proxyHost = !m_proxyAddress.isEmpty() ? m_proxyAddress : m_proxyServerName;
-    const int serverPort = m_urlPort ? m_urlPort : (tls ? 443 : m_port);
-    return QStringLiteral("%1|%2|%3|%4|%5").arg(m_scheme, m_hostName).arg(serverPort).arg(proxyHost).arg(m_port);
+    return QStringLiteral("%1|%2|%3|%4|%5").arg(m_scheme, m_hostName).arg(serverPort()).arg(proxyHost()).arg(m_port);
 }
 
 int HttpTransport::Connect()
@@ -296,9 +303,9 @@ void HttpTransport::attach(QTcpSocket* socket)
 void HttpTransport::openSocket()
 {
     const bool tls = m_scheme == QLatin1String("https");
-    const QString proxyHost = !m_proxyAddress.isEmpty() ? m_proxyAddress : m_proxyServerName;
+    const QString proxyHost = this->proxyHost();
     m_viaProxy = !proxyHost.isEmpty();
-    const int serverPort = m_urlPort ? m_urlPort : (tls ? 443 : m_port);
+    const int serverPort = this->serverPort();
 
     QTcpSocket* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
     m_socket = socket;

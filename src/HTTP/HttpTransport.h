@@ -110,6 +110,9 @@ private:
     bool retryOnFreshConnection();
     // Keeps the finished exchange's connection for the next request.
     void park();
+    // The proxy to go through (empty: none), and the server's port.
+    QString proxyHost() const;
+    int serverPort() const;
     QString connectionKey() const;
     void writeRequest();
     void onConnected();
