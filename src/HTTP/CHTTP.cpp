@@ -1,6 +1,7 @@
 #include "HTTP/CHTTP.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <cmath>
 #include <new>
 
@@ -346,7 +347,7 @@ QString CHTTP::GetURLData(QString& sURL)
 {
     CallGuard guard(this, false);
     if (refuseNested()) return QString();
-    BusyScope busy(m_busy);
+    const QScopedValueRollback<bool> busy(m_busy, true);
     QString status;
     if (!m_EnableRedirection) {
         status = SendGetRequest(sURL);
@@ -384,7 +385,7 @@ QString CHTTP::GetHeader(const QString& sURL)
 {
     CallGuard guard(this, false);
     if (refuseNested()) return QString();
-    BusyScope busy(m_busy);
+    const QScopedValueRollback<bool> busy(m_busy, true);
     return headerRequest(sURL);
 }
 
@@ -392,7 +393,7 @@ QString CHTTP::GetLastModifiedDate(const QString& sURL)
 {
     CallGuard guard(this, false);
     if (refuseNested()) return QString();
-    BusyScope busy(m_busy);
+    const QScopedValueRollback<bool> busy(m_busy, true);
     return LastModifiedDateOf(headerRequest(sURL));
 }
 

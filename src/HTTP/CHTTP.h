@@ -88,18 +88,6 @@ private:
         bool m_fromEvent;
     };
 
-    // Marks the object busy for the whole of one request, its events included.
-    class BusyScope {
-    public:
-        explicit BusyScope(bool& busy) : m_busy(busy) { m_busy = true; }
-        ~BusyScope() { m_busy = false; }
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
-
-    private:
-        bool& m_busy;
-    };
-
     // One request (GET, or HEAD when head); returns the status code (GET) or
     // the header (HEAD), empty on failure.
     QString request(QString& sURL, bool head, bool setUrl);
@@ -130,6 +118,8 @@ private:
 
     unsigned long m_refs = 1;
     int m_depth = 0;
-    bool m_busy = false; // a request (with its events) is running
+    // A request (with its events) is running: set for the whole of each public
+    // request call, after refuseNested.
+    bool m_busy = false;
     bool m_released = false;
 };
