@@ -55,6 +55,13 @@ constexpr int kPendingTrafficMs = 20;
 // The traffic window whose view waits for its text.
 QPointer<frmTerminal> g_pendingView;
 
+// Gives the window's view its text again: the view no longer waits.
+void reattachView(frmTerminal* f)
+{
+    f->view().attach(f->Term);
+    if (g_pendingView == f) g_pendingView = nullptr;
+}
+
 // Puts the text back into a hidden traffic window's view when it is shown.
 class AttachViewOnShow : public QObject {
 public:
@@ -63,8 +70,7 @@ public:
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Show) {
-            m_window->view().attach(m_window->Term);
-            if (g_pendingView == m_window) g_pendingView = nullptr;
+            reattachView(m_window);
             m_window->removeEventFilter(this);
             deleteLater();
         }
@@ -81,19 +87,15 @@ private:
 // not spend its time laying out text nobody sees.
 void deferViewRefresh(frmTerminal* f)
 {
-    QPointer<frmTerminal>& pending = g_pendingView;
-    if (pending == f) return;
-    if (pending) pending->view().attach(pending->Term);
-    pending = f;
+    if (g_pendingView == f) return;
+    if (g_pendingView) reattachView(g_pendingView);
+    g_pendingView = f;
     f->view().attach(nullptr);
     if (!f->isVisible()) {
         new AttachViewOnShow(f);
         return;
     }
-    QTimer::singleShot(50, f, [f] {
-        f->view().attach(f->Term);
-        if (g_pendingView == f) g_pendingView = nullptr;
-    });
+    QTimer::singleShot(50, f, [f] { reattachView(f); });
 }
 } // namespace
 
