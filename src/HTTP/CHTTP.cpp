@@ -1,6 +1,6 @@
 #include "HTTP/CHTTP.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <cmath>
 #include <new>
@@ -11,15 +11,11 @@
 #include "HTTP/PageText.h"
 #include "HTTP/frmHTTP.h"
 #include "common/CLogFile.h"
+#include "common/ui/WindowServices.h"
 #include "common/ui/frmTerminal.h"
 #include "platform/Wait.h"
 
 namespace {
-bool haveWidgets()
-{
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 // Blanks (only) removed at both ends.
 QString trimBlanks(const QString& s)
 {
@@ -44,7 +40,7 @@ CHTTP::CHTTP()
 {
     ObjectCreated();
     try {
-        if (haveWidgets()) LoadTerminal();
+        if (HaveWidgets()) LoadTerminal();
         m_HTTPPort = 80;
         m_HTTPTimeout = 40;
         f_HTTP = new frmHTTP(this);
@@ -399,7 +395,7 @@ QString CHTTP::GetLastModifiedDate(const QString& sURL)
 
 void CHTTP::ShowTerminal()
 {
-    if (haveWidgets()) ::ShowTerminal();
+    if (HaveWidgets()) ::ShowTerminal();
 }
 
 QMetaObject::Connection CHTTP::OnHTTPError(QObject* context, std::function<void(const QString&)> handler)

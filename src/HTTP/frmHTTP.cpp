@@ -1,6 +1,5 @@
 #include "HTTP/frmHTTP.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -8,6 +7,7 @@
 #include "common/AppendTerminal.h"
 #include "common/SocketErrorText.h"
 #include "common/TextBox.h"
+#include "common/ui/WindowServices.h"
 #include "common/ui/frmTerminal.h"
 
 frmHTTP::frmHTTP(QObject* parent) : QObject(parent)
@@ -103,7 +103,7 @@ TextBox* frmHTTP::trafficBox()
 {
     // The traffic window is a widget: without a widget application (a
     // console program) the lines have nowhere to go.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    if (!HaveWidgets()) return nullptr;
     frmTerminal* f = LoadTerminal();
     deferViewRefresh(f);
     return &f->box();

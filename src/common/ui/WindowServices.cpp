@@ -12,12 +12,12 @@
 #include "common/ui/frmTerminal.h"
 #include "platform/MessageBox.h"
 
-namespace {
-bool haveWidgets()
+bool HaveWidgets()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+namespace {
 struct ButtonSpec {
     QMessageBox::StandardButton button;
     int answer;
@@ -39,7 +39,7 @@ int ShowMessageBox(const MessageBoxRequest& req)
 {
     // Without a widget application there is nobody to ask: say it on stderr and
     // take the default answer rather than block.
-    if (!haveWidgets()) {
+    if (!HaveWidgets()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(req.title), qPrintable(req.prompt));
         return req.defaultAnswer();
     }
@@ -73,7 +73,7 @@ int ShowMessageBox(const MessageBoxRequest& req)
 
 QString ShowFileDialog(const FileDialogRequest& request)
 {
-    if (!haveWidgets()) return QString();
+    if (!HaveWidgets()) return QString();
     QFileDialog dialog(nullptr, request.title.isEmpty() ? AppTitle() : request.title, request.folder, request.filter);
     dialog.setAcceptMode(request.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.kind == FileDialogRequest::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -86,14 +86,14 @@ QString ShowFileDialog(const FileDialogRequest& request)
 
 bool ShowPrintDialog(QPrinter& printer, const QString& title)
 {
-    if (!haveWidgets()) return false;
+    if (!HaveWidgets()) return false;
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(title.isEmpty() ? AppTitle() : title);
     return dialog.exec() == QDialog::Accepted;
 }
 QString ShowInputBox(const InputBoxRequest& request)
 {
-    if (!haveWidgets()) return QString();
+    if (!HaveWidgets()) return QString();
     QInputDialog dialog;
     dialog.setWindowTitle(request.title);
     dialog.setLabelText(request.prompt);
@@ -104,7 +104,7 @@ QString ShowInputBox(const InputBoxRequest& request)
 
 void SoundBeep()
 {
-    if (haveWidgets()) QApplication::beep();
+    if (HaveWidgets()) QApplication::beep();
 }
 } // namespace
 
@@ -120,6 +120,6 @@ void InstallWindowServices(bool onlyWhereMissing)
     SetTerminalBoxProvider([]() -> TextBox& {
         // A program without a widget application has no window to load.
         static TextBox windowless;
-        return haveWidgets() ? LoadTerminal()->box() : windowless;
+        return HaveWidgets() ? LoadTerminal()->box() : windowless;
     });
 }

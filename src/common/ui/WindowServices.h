@@ -7,3 +7,7 @@
 // installed and fills in only what is missing (the program's message-box seam
 // is shared with its libraries; the traffic window is each one's own).
 void InstallWindowServices(bool onlyWhereMissing = false);
+
+// Whether the program runs a widget application: without one (a console
+// program) there are no windows to show.
+bool HaveWidgets();
