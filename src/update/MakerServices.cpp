@@ -17,11 +17,6 @@ QString shippedValue(const QString& section, const QString& key, const QString& 
     QSettings file(path, QSettings::IniFormat);
     return file.value(section + "/" + key, fallback).toString();
 }
-
-QString value(const QString& section, const QString& key, const QString& fallback = QString())
-{
-    return MakerServiceValue(section, key, fallback);
-}
 } // namespace
 
 QString MakerServiceValue(const QString& section, const QString& key, const QString& fallback)
@@ -34,34 +29,38 @@ DownloadAccount ReadDownloadAccount()
 {
     const QString section = QStringLiteral("Download");
     DownloadAccount a;
-    a.Host = value(section, QStringLiteral("Host")).trimmed();
-    a.User = value(section, QStringLiteral("User"), QStringLiteral("velmorux"));
-    a.Password = value(section, QStringLiteral("Password"));
+    a.Host = MakerServiceValue(section, QStringLiteral("Host")).trimmed();
+    a.User = MakerServiceValue(section, QStringLiteral("User"), QStringLiteral("velmorux"));
+    a.Password = MakerServiceValue(section, QStringLiteral("Password"));
     bool ok = false;
-    const int port = value(section, QStringLiteral("Port"), QStringLiteral("21")).trimmed().toInt(&ok);
+    const int port = MakerServiceValue(section, QStringLiteral("Port"), QStringLiteral("21")).trimmed().toInt(&ok);
     a.Port = ok ? port : 21;
-    a.Folder = value(section, QStringLiteral("Folder"), QStringLiteral("/www/download"));
+    a.Folder = MakerServiceValue(section, QStringLiteral("Folder"), QStringLiteral("/www/download"));
     return a;
 }
 
 QString VersionServiceAddress()
 {
-    return value(QStringLiteral("VersionService"), QStringLiteral("Host")).trimmed() + QStringLiteral("/cgi-bin/orvanta.cgi");
+    return MakerServiceValue(QStringLiteral("VersionService"), QStringLiteral("Host")).trimmed() +
+           QStringLiteral("/cgi-bin/orvanta.cgi");
 }
 
 QString VersionServiceProductID()
 {
-    return value(QStringLiteral("VersionService"), QStringLiteral("ProductID")).trimmed();
+    return MakerServiceValue(QStringLiteral("VersionService"), QStringLiteral("ProductID")).trimmed();
 }
 
 QString MakerWebSite()
 {
-    QString site = value(QStringLiteral("WebSite"), QStringLiteral("Address"), QStringLiteral("http://www.velmora.example")).trimmed();
+    QString site =
+        MakerServiceValue(QStringLiteral("WebSite"), QStringLiteral("Address"), QStringLiteral("http://www.velmora.example"))
+            .trimmed();
     while (site.endsWith(QLatin1Char('/'))) site.chop(1);
     return site;
 }
 
 QString MakerMailAddress()
 {
-    return value(QStringLiteral("WebSite"), QStringLiteral("Mail"), QStringLiteral("support@velmora.example")).trimmed();
+    return MakerServiceValue(QStringLiteral("WebSite"), QStringLiteral("Mail"), QStringLiteral("support@velmora.example"))
+        .trimmed();
 }
