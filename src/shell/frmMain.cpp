@@ -996,10 +996,7 @@ void frmMain::mnuCheckMail_Click()
 
 void frmMain::mnuMailViewer_Click()
 {
-    if (g_iMailCount < 1) {
-        MsgBox(QStringLiteral("Mailbox is empty"));
-        return;
-    }
+    // The viewer itself says "Mailbox is empty" when there is nothing to show.
     frmMail::ShowViewer();
 }
 
