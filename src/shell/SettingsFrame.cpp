@@ -19,7 +19,7 @@ SettingsTexts CurrentSettingsTexts()
     if (g_iQuoteService < 0 || g_iQuoteService >= kQuoteServiceRows)
         throw RuntimeError(RuntimeError::SubscriptOutOfRange);
     const QuoteServiceEntry& service = g_QuoteServices[static_cast<std::size_t>(g_iQuoteService)];
-    const bool internetService = g_iQuoteService >= 2;
+    const bool internetService = g_iQuoteService >= kFirstInternetQuoteService;
     SettingsTexts t;
 
     if (g_bPagingEnabled)

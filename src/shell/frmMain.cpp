@@ -972,7 +972,7 @@ void frmMain::tlbMain_ButtonClick(const QString& key)
     else if (key == QLatin1String("schedule"))
         frmSchedule::ShowSchedule();
     else if (key == QLatin1String("update")) {
-        if (g_iQuoteService >= 2) UpdateCycle(g_bPagingEnabled != 0, false, false);
+        if (g_iQuoteService >= kFirstInternetQuoteService) UpdateCycle(g_bPagingEnabled != 0, false, false);
     } else if (key == QLatin1String("quotes"))
         ViewQuotes();
     else if (key == QLatin1String("news"))
@@ -996,10 +996,7 @@ void frmMain::mnuCheckMail_Click()
 
 void frmMain::mnuMailViewer_Click()
 {
-    if (g_iMailCount < 1) {
-        MsgBox(QStringLiteral("Mailbox is empty"));
-        return;
-    }
+    // The viewer itself says "Mailbox is empty" when there is nothing to show.
     frmMail::ShowViewer();
 }
 
@@ -1028,7 +1025,7 @@ void frmMain::mnuShowHTTP_Click()
 void frmMain::ViewQuotes()
 {
     bool shown = false;
-    if (g_iQuoteService >= 2) {
+    if (g_iQuoteService >= kFirstInternetQuoteService) {
         Quietly([&] {
             frmQuotes1* viewer = frmQuotes1::ShowViewer();
             shown = viewer && viewer->isVisible();
