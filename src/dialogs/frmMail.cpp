@@ -15,6 +15,7 @@
 
 #include "common/ui/Twips.h"
 #include "common/ui/WindowPlace.h"
+#include "dialogs/DialogControls.h"
 #include "model/Global.h"
 #include "platform/MessageBox.h"
 
@@ -28,14 +29,14 @@ int px(int twips) { return TwipsToPixels(twips); }
 constexpr int kWidth = 7470;
 constexpr int kHeight = 6060;
 
+// The height of a header line (twips).
+constexpr int kLabelHeight = 252;
+
+// Mail headers are shown as written (dlg::Label never takes markup): a sender
+// or subject may hold some.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    // Mail headers are shown as written: a sender or subject may hold markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(px(left), px(top), px(width), px(252));
-    return label;
+    return dlg::Label(parent, name, text, left, top, width, kLabelHeight);
 }
 
 } // namespace

@@ -7,12 +7,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <cmath>
 
-#include "common/NumText.h"
 #include "common/ui/WindowPlace.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/FieldChecks.h"
+#include "dialogs/OptionsNumbers.h"
 #include "model/Global.h"
 #include "model/ModemTable.h"
 #include "platform/MessageBox.h"
@@ -39,23 +38,10 @@ void Fill(QComboBox* list, const QStringList& items)
     list->setCurrentIndex(-1);
 }
 
-// Each list's position is its setting's value; a value outside the list selects nothing.
-void Select(QComboBox* list, int position)
-{
-    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
-}
-
 // The selected position into the setting; a list with nothing selected keeps it.
 void TakePosition(qint16& setting, const QComboBox* list)
 {
     if (list->currentIndex() >= 0) setting = static_cast<qint16>(list->currentIndex());
-}
-
-// A count box into its setting; a text beyond the 16-bit range keeps it.
-void TakeNumber(qint16& setting, const QLineEdit* box)
-{
-    qint16 value = 0;
-    if (num::ToInt16(std::nearbyint(num::LeadingNumber(box->text())), value)) setting = value;
 }
 
 ModemProfile& ProfileRow(int row)
@@ -137,12 +123,13 @@ void frmModem::Load()
     Fill(cmbSpeaker, {QStringLiteral("Off"), QStringLiteral("On Until Carrier Detected"), QStringLiteral("On Always"),
                       QStringLiteral("On Until CD except Dialing")});
 
-    Select(cmbCommPort, g_iCommPort);
-    Select(cmbFlow, g_iFlowControl);
-    Select(cmbModem, g_iModemIndex);
-    Select(cmbDialType, g_iDialType);
-    Select(cmbVolume, g_iSpeakerVolume);
-    Select(cmbSpeaker, g_iSpeakerControl);
+    // Each list's position is its setting's value; a value outside the list selects nothing.
+    options::SelectPosition(cmbCommPort, g_iCommPort);
+    options::SelectPosition(cmbFlow, g_iFlowControl);
+    options::SelectPosition(cmbModem, g_iModemIndex);
+    options::SelectPosition(cmbDialType, g_iDialType);
+    options::SelectPosition(cmbVolume, g_iSpeakerVolume);
+    options::SelectPosition(cmbSpeaker, g_iSpeakerControl);
     txtRetries->setText(QString::number(g_iRetries));
     txtSeconds->setText(QString::number(g_iRetryDelay));
     txtBBSInitString->setText(ProfileRow(g_iModemIndex).BBSInitString);
@@ -214,8 +201,9 @@ void frmModem::cmdSave_Click()
     TakePosition(g_iDialType, cmbDialType);
     TakePosition(g_iSpeakerVolume, cmbVolume);
     TakePosition(g_iSpeakerControl, cmbSpeaker);
-    TakeNumber(g_iRetries, txtRetries);
-    TakeNumber(g_iRetryDelay, txtSeconds);
+    // A count beyond the 16-bit range keeps the setting there was.
+    options::LeadingNumber(txtRetries->text(), g_iRetries);
+    options::LeadingNumber(txtSeconds->text(), g_iRetryDelay);
     // With no profile shown (the first one just deleted) the boxes are empty
     // and belong to no row: they are not written over any profile.
     if (profileShown) {
