@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
+#include "support/ActivityLines.h"
 #include "support/LocalHttpServer.h"
 #include "support/PeerProcess.h"
 #include "support/StartupState.h"
@@ -180,13 +181,7 @@ protected:
     }
 
     // The activity lines written so far (without their date and time).
-    static QStringList activity()
-    {
-        QStringList out;
-        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-            out << line.left(line.lastIndexOf("   "));
-        return out;
-    }
+    static QStringList activity() { return testenv::ActivityLines(); }
 
     // Nothing changed: the same bytes on disk, the same tables, no file left behind.
     void expectUnchanged()
