@@ -5,7 +5,9 @@
 // opens a document. Also a driver for windows shown modally.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -149,13 +151,6 @@ inline void WithModal(const std::function<void()>& show, const std::function<voi
     show();
     EXPECT_TRUE(driven) << "no modal window was shown";
 }
-
-} // namespace dialogfixtures
-
-#include <QListWidget>
-#include <QTest>
-
-namespace dialogfixtures {
 
 // The row of a list showing text (nullptr when none).
 inline QListWidgetItem* RowOf(QListWidget* list, const QString& text)

@@ -106,12 +106,9 @@ def read_request(sock, pending):
     return request, body
 
 
-def wait_for_peer_close(sock, limit=None):
+def wait_for_peer_close(sock):
     """Keeps the connection until the client goes (or the server stops)."""
-    started = time.monotonic()
     while not STOP.is_set():
-        if limit is not None and time.monotonic() - started > limit:
-            return
         ready, _, _ = select.select([sock], [], [], 0.1)
         if ready:
             try:

@@ -49,6 +49,13 @@ QJsonArray LocalHttpServer::log()
     return QJsonDocument::fromJson(control("GET", "/__log", QByteArray())).array();
 }
 
+QStringList LocalHttpServer::targets()
+{
+    QStringList out;
+    for (const QJsonValue& r : log()) out << r.toObject().value(QStringLiteral("target")).toString();
+    return out;
+}
+
 QString LocalHttpServer::header(const QJsonObject& request, const QString& name)
 {
     for (const QJsonValue& h : request.value(QStringLiteral("headers")).toArray()) {

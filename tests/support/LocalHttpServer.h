@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include "support/PeerProcess.h"
 
@@ -29,6 +30,8 @@ public:
     // The requests seen since the last reset, oldest first: objects with
     // method, target, version, request_line and headers ([name, value] pairs).
     QJsonArray log();
+    // The targets of those requests, oldest first.
+    QStringList targets();
     // The value of one header of a logged request (first match, any case).
     static QString header(const QJsonObject& request, const QString& name);
 

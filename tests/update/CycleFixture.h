@@ -164,12 +164,7 @@ protected:
     static QStringList ActivityLines() { return testenv::ActivityLines(); }
 
     // The request targets the server saw, oldest first.
-    static QStringList Requests()
-    {
-        QStringList out;
-        for (const QJsonValue& v : Server().log()) out << v.toObject().value("target").toString();
-        return out;
-    }
+    static QStringList Requests() { return Server().targets(); }
 
     static bool Script(const QJsonObject& routes) { return Server().script(routes); }
 

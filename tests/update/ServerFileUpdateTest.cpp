@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
+#include "support/ActivityLines.h"
 #include "support/LocalHttpServer.h"
 #include "support/PeerProcess.h"
 #include "support/StartupState.h"
@@ -180,13 +181,7 @@ protected:
     }
 
     // The activity lines written so far (without their date and time).
-    static QStringList activity()
-    {
-        QStringList out;
-        for (const QString& line : StatusBox().text().split("\r\n", Qt::SkipEmptyParts))
-            out << line.left(line.lastIndexOf("   "));
-        return out;
-    }
+    static QStringList activity() { return testenv::ActivityLines(); }
 
     // Nothing changed: the same bytes on disk, the same tables, no file left behind.
     void expectUnchanged()
@@ -241,8 +236,7 @@ TEST_F(ServerFileUpdate, BothFilesArriveAndTheNextQuoteUsesTheNewDefinitions)
     const auto definition = g_StockQuoteServers.Item(QStringLiteral("Amberline Quotes"));
     definition->Ticker = "VLMR";
     definition->GetQuote(quote, http.get());
-    QStringList targets;
-    for (const QJsonValue& r : server().log()) targets << r.toObject().value("target").toString();
+    const QStringList targets = server().targets();
     EXPECT_TRUE(targets.contains("/quotes/q?s=VLMR")) << qPrintable(targets.join('\n'));
 }
 
@@ -402,8 +396,7 @@ TEST_F(ServerFileUpdate, TheCyclesStepAsksForVersionsThenServerFilesAndReportsTh
     offer("server0201.dat", "servers0201.dat");
     SaveSetting(AppTitle(), "Settings", "Orvanta", "03/09/2027");  // checked yesterday: not due
     CheckVersionAndServerFiles();
-    QStringList targets;
-    for (const QJsonValue& r : server().log()) targets << r.toObject().value("target").toString();
+    const QStringList targets = server().targets();
     EXPECT_EQ(targets, QStringList{"/cgi-bin/orvanta.cgi?productid=20000133581"});
     EXPECT_EQ(g_sServerListDate, kNewDate);
 
@@ -427,17 +420,12 @@ TEST_F(ServerFileUpdate, HelpMenuCommandsConnectAskAndHangUp)
     QList<bool> timer;
     SetMinuteTimerControl([&timer](bool run) { timer << run; });
     const QString version = "/cgi-bin/orvanta.cgi?productid=20000133581&version=" + GetVersionString();
-    const auto targets = [] {
-        QStringList out;
-        for (const QJsonValue& r : server().log()) out << r.toObject().value("target").toString();
-        return out;
-    };
 
     // Check for Updates: asked today although the last check was yesterday.
     SaveSetting(AppTitle(), "Settings", "Orvanta", "03/09/2027");
     ASSERT_TRUE(server().script({{version, QJsonObject{{"body", "<!NEWVERSION>" + GetVersionString() + "<!/NEWVERSION>"}}}}));
     CheckForUpdates();
-    EXPECT_EQ(targets(), QStringList{version});
+    EXPECT_EQ(server().targets(), QStringList{version});
     EXPECT_EQ(activity().value(0), "Internet: Connection established...");
     EXPECT_TRUE(activity().contains("Your version is up-to-date...")) << qPrintable(activity().join('\n'));
     EXPECT_TRUE(s_ftp->commands().isEmpty());

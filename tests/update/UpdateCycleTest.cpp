@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include "CycleFixture.h"
-#include "common/VersionText.h"
 #include "PagingFixture.h"
 #include "common/VersionText.h"
 #include "platform/SerialComm.h"

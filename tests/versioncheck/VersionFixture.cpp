@@ -111,9 +111,7 @@ void VersionTest::script(const QJsonObject& routes)
 
 QStringList VersionTest::targets()
 {
-    QStringList t;
-    for (const QJsonValue& r : Server().log()) t << r.toObject().value("target").toString();
-    return t;
+    return Server().targets();
 }
 
 com::ComPtr<ICWebVersion> VersionTest::makeChecker()
