@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "HTTP/ICHTTP.h"
-#include "common/NumText.h"
 #include "common/ui/Twips.h"
 #include "common/ui/WindowPlace.h"
 #include "model/Global.h"
