@@ -28,6 +28,28 @@ QString TrimBlanks(const QString& text)
 
 namespace {
 
+// Looks for a part at the places of its first character from from on, one
+// place to the next, and returns the first place where matches(at) holds: a
+// fast search while those places are rare. When they turn out to be common
+// (more than one in 32 characters), returns -1 with resume set to the place a
+// search of another kind is to go on from; else resume is -1. last is the last
+// place a match can start.
+template <typename Matches>
+qsizetype searchByRareFirst(QStringView text, QChar first, qsizetype from, qsizetype last, qsizetype& resume,
+                            Matches matches)
+{
+    resume = -1;
+    qsizetype tried = 0;
+    for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= last; at = text.indexOf(first, at + 1)) {
+        if (matches(at)) return at;
+        if (++tried >= 16 && at - from < tried * 32) {
+            resume = at + 1;
+            return -1;
+        }
+    }
+    return -1;
+}
+
 // Finds part in text from pos on, ignoring letter case. The callers scan
 // whole web pages several times per quote for markup ("<sup>", "&nbsp;"), so
 // a part of plain ASCII is looked for by two neighbouring characters of it at
@@ -145,18 +167,11 @@ private:
     // place the search by the letter pair is to go on from.
     qsizetype searchByFirst(const QString& text, qsizetype pos, bool& common) const
     {
-        const QStringView v(text);
-        const QChar first = m_part.front();
-        const qsizetype last = text.size() - m_part.size();
-        qsizetype tried = 0;
-        for (qsizetype at = v.indexOf(first, pos); at >= 0 && at <= last; at = v.indexOf(first, at + 1)) {
-            if (matchesAt(text, at)) return at;
-            if (++tried >= 16 && at - pos < tried * 32) {
-                common = true;
-                return at + 1;
-            }
-        }
-        return -1;
+        qsizetype resume = -1;
+        const qsizetype at = searchByRareFirst(text, m_part.front(), pos, text.size() - m_part.size(), resume,
+                                               [&](qsizetype p) { return matchesAt(text, p); });
+        common = resume >= 0;
+        return common ? resume : at;
     }
 
     // A part of plain ASCII matches a character in its own two cases; only a
@@ -209,19 +224,14 @@ QString ReplaceAll(const QString& text, const QString& find, const QString& repl
 qsizetype IndexOfText(const QString& text, const QString& part, qsizetype from)
 {
     if (part.size() < 2 || from < 0) return text.indexOf(part, from);
-    // From one place of the part's first character to the next (a fast
-    // search) while they are rare; once they turn out common (more than one
-    // in 32 characters), the library's search takes over.
+    // By the places of the part's first character while they are rare; once
+    // they turn out common, the library's search takes over.
     const QStringView v(text);
     const QStringView rest = QStringView(part).mid(1);
-    const QChar first = part.front();
-    const qsizetype last = text.size() - part.size();
-    qsizetype tried = 0;
-    for (qsizetype at = v.indexOf(first, from); at >= 0 && at <= last; at = v.indexOf(first, at + 1)) {
-        if (v.mid(at + 1, rest.size()) == rest) return at;
-        if (++tried >= 16 && at - from < tried * 32) return text.indexOf(part, at + 1);
-    }
-    return -1;
+    qsizetype resume = -1;
+    const qsizetype at = searchByRareFirst(v, part.front(), from, text.size() - part.size(), resume,
+                                           [&](qsizetype p) { return v.mid(p + 1, rest.size()) == rest; });
+    return resume >= 0 ? text.indexOf(part, resume) : at;
 }
 
 qsizetype IndexOfNoCase(const QString& text, const QString& part, qsizetype from)
