@@ -41,17 +41,31 @@ bool TrafficWindowLoaded()
 QString TrafficText()
 {
     // What a user sees on opening the window: a hidden window's view takes
-    // its text when shown, a shown one's catches up after a short pause.
+    // its text when shown, a shown one's catches up after a short pause, and
+    // the echo of the last page comes a moment after its request. Read once
+    // the text has stood still for a while (a busy machine stretches the
+    // moments).
     QWidget* w = trafficWindow();
     if (!w) return QString();
     if (!w->isVisible()) w->show();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 120) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    w = trafficWindow();
-    if (!w) return QString();
-    auto* term = w->findChild<QPlainTextEdit*>(QStringLiteral("Term"));
-    return term ? term->toPlainText() : QString();
+    auto shown = [] {
+        QWidget* window = trafficWindow();
+        auto* term = window ? window->findChild<QPlainTextEdit*>(QStringLiteral("Term")) : nullptr;
+        return term ? term->toPlainText() : QString();
+    };
+    QString text = shown();
+    QElapsedTimer total, still;
+    total.start();
+    still.start();
+    while (still.elapsed() < 150 && total.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QString now = shown();
+        if (now != text) {
+            text = now;
+            still.restart();
+        }
+    }
+    return text;
 }
 
 void HttpTest::SetUp()
