@@ -84,6 +84,7 @@ OptionsConnectionTab::OptionsConnectionTab(frmOptions& form)
     // Only digits can be typed; the range is checked when the box is left.
     txtHTTPProxyPort->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), txtHTTPProxyPort));
+    m_proxyPort.emplace(txtHTTPProxyPort, kProxyPortText, options::ProxyPortAcceptable);
 
     connect(types, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) optRASType_Click(id);
@@ -127,20 +128,12 @@ void OptionsConnectionTab::txtRASTimeout_LostFocus()
 
 void OptionsConnectionTab::txtHTTPProxyPort_LostFocus()
 {
-    const QString text = txtHTTPProxyPort->text();
-    if (text == m_acceptedProxyPort) return;
-    if (options::ProxyPortAcceptable(text)) {
-        m_acceptedProxyPort = text;
-        return;
-    }
-    txtHTTPProxyPort->setText(m_acceptedProxyPort);
-    MsgBox(kProxyPortText);
+    m_proxyPort->Check();
 }
 
 void OptionsConnectionTab::SetProxyPortText(const QString& text)
 {
-    m_acceptedProxyPort = text;
-    txtHTTPProxyPort->setText(text);
+    m_proxyPort->SetText(text);
 }
 
 void OptionsConnectionTab::FillPhoneBook()

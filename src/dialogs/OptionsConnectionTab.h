@@ -3,6 +3,7 @@
 // phone-book entry, its user name and password, time-out and retries), a
 // direct connection or an external dialer, the HTTP proxy, and Test Connection.
 #include <array>
+#include <optional>
 
 #include "dialogs/OptionsTab.h"
 
@@ -55,5 +56,5 @@ public:
     QLineEdit* txtHTTPProxyPort = nullptr;
 
 private:
-    QString m_acceptedProxyPort;
+    std::optional<EntryGuard> m_proxyPort;
 };

@@ -74,12 +74,9 @@ void Tick(QCheckBox* box, bool on)
 
 void ShowGeneralFrame(frmOptions& f)
 {
+    // The strip only reports a change of tab, so its handler is run here too.
     f.tbsServer->setCurrentIndex(0);
-    for (int i = 0; i < frmOptions::kTabs; ++i)
-        if (i == 0)
-            f.ShowFrame(0);
-        else
-            f.Frame1[static_cast<std::size_t>(i)]->setVisible(false);
+    f.tbsServer_Click();
 }
 
 void FillServiceLists(frmOptions& f)

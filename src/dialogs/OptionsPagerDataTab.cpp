@@ -43,7 +43,7 @@ OptionsPagerDataTab::OptionsPagerDataTab(frmOptions& form) : OptionsTab(form, "F
     txtPageOffset->setToolTip(QStringLiteral("Number of unusable characters on the first line of your pager display."));
     lblLineLength = dlg::Label(this, "lblLineLength", QStringLiteral("Line Length"), 3480, 2760, 1200);
     txtPageLineLength = dlg::Edit(this, "txtPageLineLength", 4740, 2730, 700);
-    lineLength.emplace(txtPageLineLength, kLineLengthText, options::StrictNumber);
+    lineLength.emplace(txtPageLineLength, kLineLengthText, EntryGuard::LengthAtLeastOne(options::StrictNumber));
     txtPageLineLength->setToolTip(QStringLiteral("Max number of characters per line on your pager display."));
 
     connect(formats, &QButtonGroup::idToggled, this, [this](int id, bool on) {

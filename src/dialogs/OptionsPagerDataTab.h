@@ -31,5 +31,5 @@ public:
     QLabel* lblLineLength = nullptr;
     QLineEdit* txtPageLineLength = nullptr;
 
-    std::optional<LengthGuard> lineLength;
+    std::optional<EntryGuard> lineLength;
 };

@@ -24,7 +24,8 @@ OptionsSmtpPagingTab::OptionsSmtpPagingTab(frmOptions& form)
     txtSMTPMax->setToolTip(QStringLiteral("Maximum number of character per page"));
     // Save reads the box by its leading number.
     maxLength.emplace(txtSMTPMax, OptionsDirectPagingTab::kPageLengthText,
-                      [](const QString& text, qint16& out) { return options::LeadingNumber(text, out); });
+                      EntryGuard::LengthAtLeastOne(
+                          [](const QString& text, qint16& out) { return options::LeadingNumber(text, out); }));
     Label44 =
         WrappedLabel(this, "Label44",
                      QStringLiteral("SMTP Settings are required if you will be forwarding stock quotes to another "

@@ -32,5 +32,5 @@ public:
     QLabel* Label19 = nullptr;
     QLineEdit* txtSMTPPort = nullptr;
 
-    std::optional<LengthGuard> maxLength;
+    std::optional<EntryGuard> maxLength;
 };

@@ -97,22 +97,29 @@ QCheckBox* OptionsTab::WrappedCheck(QWidget* parent, const char* name, const QSt
     return box;
 }
 
-LengthGuard::LengthGuard(QLineEdit* box, QString message, Reading read)
-    : m_box(box), m_message(std::move(message)), m_read(read)
+EntryGuard::Acceptable EntryGuard::LengthAtLeastOne(Reading read)
+{
+    return [read](const QString& text) {
+        qint16 length = 0;
+        return !read(text, length) || length >= 1;
+    };
+}
+
+EntryGuard::EntryGuard(QLineEdit* box, QString message, Acceptable acceptable)
+    : m_box(box), m_message(std::move(message)), m_acceptable(std::move(acceptable))
 {
 }
 
-void LengthGuard::SetText(const QString& text)
+void EntryGuard::SetText(const QString& text)
 {
     m_accepted = text;
     m_box->setText(text);
 }
 
-void LengthGuard::Check()
+void EntryGuard::Check()
 {
     const QString text = m_box->text();
-    qint16 length = 0;
-    if (text == m_accepted || !m_read(text, length) || length >= 1) {
+    if (text == m_accepted || m_acceptable(text)) {
         m_accepted = text;
         return;
     }

@@ -48,13 +48,17 @@ private:
     frmOptions& m_form;
 };
 
-// A length box that refuses, when it is left, a number typed below 1: the
-// message is shown and the box goes back to the text it held before. Text
-// that is no number at all is left alone (Save then keeps the setting).
-class LengthGuard {
+// A box that refuses, when it is left, text it does not accept: the message
+// is shown and the box goes back to the text it held before.
+class EntryGuard {
 public:
+    using Acceptable = std::function<bool(const QString& text)>;
+    // A length read below 1 is not accepted; text that is no number at all is
+    // (Save then keeps the setting).
     using Reading = bool (*)(const QString& text, qint16& out);
-    LengthGuard(QLineEdit* box, QString message, Reading read);
+    static Acceptable LengthAtLeastOne(Reading read);
+
+    EntryGuard(QLineEdit* box, QString message, Acceptable acceptable);
     // Puts text in the box as the one to go back to.
     void SetText(const QString& text);
     // The box was left.
@@ -63,7 +67,7 @@ public:
 private:
     QLineEdit* m_box;
     QString m_message;
-    Reading m_read;
+    Acceptable m_acceptable;
     QString m_accepted;
 };
 

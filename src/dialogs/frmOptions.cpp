@@ -137,9 +137,9 @@ void frmOptions::ShowFrame(int index)
 
 void frmOptions::tbsServer_Click()
 {
-    const int selected = tbsServer->currentIndex() + 1;
+    const int selected = tbsServer->currentIndex();
     for (int i = 0; i < kTabs; ++i) {
-        if (selected == i + 1)
+        if (i == selected)
             ShowFrame(i);
         else
             Frame1[static_cast<std::size_t>(i)]->setVisible(false);
