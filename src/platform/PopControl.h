@@ -31,8 +31,9 @@ public:
     // that); below 1 when no connection could be started (no host, or the
     // control is busy).
     int Connect();
-    // The three log-in steps; each returns 0 on success. The third one fills
-    // MessageCount() and raises the mailbox-status event.
+    // The three log-in steps; each returns 0 on success (else LastReply() holds
+    // the server's refusal). The third one fills MessageCount() and raises the
+    // mailbox-status event.
     int LoginUser();
     int LoginPassword();
     int LoginStatus();

@@ -75,6 +75,16 @@ QString mailKey(const MailMessage& row)
     return row.Date + '\n' + row.From + '\n' + row.Subject;
 }
 
+// Tells the user that the server refused a log-in step, in the server's words
+// (its first reply line, the password hidden should the server repeat it).
+void reportRefusedLogIn(const QString& reply)
+{
+    QString line = reply.left(reply.indexOf('\n')).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1String("+OK"))) return;  // no refusal came
+    if (!g_sPOPPassword.isEmpty()) line.replace(g_sPOPPassword, QStringLiteral("****"));
+    AddStatusLine("The mail server refused the log-in: " + line);
+}
+
 MailMessage* rowOf(int n)
 {
     const int row = MailRowOf(n);
@@ -161,6 +171,8 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
         const int result = (pop.*step)();
         doEvents();
         if (result != 0 || g_bSocketError) {
+            // The socket errors and the cancel tell for themselves; a refusal is told here.
+            if (!g_bSocketError && !g_bCancelRequested) reportRefusedLogIn(pop.LastReply());
             pop.Quit();
             return false;
         }

@@ -21,7 +21,8 @@ extern QString g_sPOPReply;
 // Checks the mailbox with the program's controls; bGetMail: also read the
 // headers and download new mail (else only count).
 void CheckMailbox(bool bGetMail);
-// Logs in; true with the connection open.
+// Logs in; true with the connection open. A step the server refuses is told
+// in the activity box with the server's reply.
 bool ConnectMailServer(PopControl& pop, TcpControl& tcp);
 // Reads the header of message n (TOP n lines) and fills its row; true when the
 // whole header came.

@@ -168,7 +168,9 @@ TEST_F(DovecotMailboxTest, AWrongPasswordEndsTheCheckAndTheTableStaysAsItWas)
     EXPECT_EQ(g_iMailCount, 7);
     EXPECT_TRUE(g_bMailWaiting);
     EXPECT_EQ(Row(1).Subject, "from before");
-    EXPECT_EQ(ActivityLines(), QStringList{"Checking Mail..."});
+    // The user is told why, in the server's words (the indicator keeps what the last check found).
+    EXPECT_EQ(ActivityLines(),
+              (QStringList{"Checking Mail...", "The mail server refused the log-in: -ERR [AUTH] Authentication failed."}));
     EXPECT_TRUE(TrafficLines().contains("POP Packet Sent: PASS ****"));
     EXPECT_FALSE(Traffic().contains("Wr0ng-Pa55word"));
     EXPECT_FALSE(StatusBox().text().contains("Wr0ng-Pa55word"));
@@ -347,6 +349,42 @@ TEST_F(MailTest, ALineBreakInTheLogInNeverReachesTheServer)
         EXPECT_FALSE(g_bPOPReady);
         for (const QByteArray& line : seen) EXPECT_FALSE(line.startsWith("DELE")) << line.constData();
         EXPECT_FALSE(seen.contains("STAT"));
+    }
+}
+
+TEST_F(MailTest, ARefusedLogInIsReportedWithTheServersWordsButNeverThePassword)
+{
+    const struct {
+        const char* name;
+        QByteArray step;   // the command refused
+        QByteArray reply;  // the refusal
+        QString shown;     // the activity line
+    } cases[] = {
+        {"the user name", "USER", "-ERR Unknown user\r\n", "The mail server refused the log-in: -ERR Unknown user"},
+        {"the password, the server repeating it", "PASS", "-ERR Password S3cret-pw is wrong\r\n",
+         "The mail server refused the log-in: -ERR Password **** is wrong"},
+        {"the mailbox status", "STAT", "-ERR [IN-USE] Mailbox locked\r\n",
+         "The mail server refused the log-in: -ERR [IN-USE] Mailbox locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusBox().setText(QString());
+        ScriptedPopServer server([&](const QByteArray& line) -> QByteArray {
+            if (line.startsWith(c.step)) return c.reply;
+            if (line == "STAT") return "+OK 1 100\r\n";
+            return "+OK\r\n";
+        });
+        g_sPOPServer = "127.0.0.1";
+        g_iPOPPort = static_cast<qint16>(server.port());
+        g_sPOPUserName = "u";
+        g_sPOPPassword = "S3cret-pw";
+
+        CheckMailbox(true);
+
+        EXPECT_FALSE(g_bPOPReady);
+        EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", c.shown}));
+        EXPECT_FALSE(StatusBox().text().contains("S3cret-pw"));
+        EXPECT_FALSE(CIPOP1().isConnected());
     }
 }
 
