@@ -193,17 +193,31 @@ bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines)
     if (pop.ReceiveReply() != 0) return false;
     g_sPOPReply = pop.LastReply();
 
-    const QString& reply = g_sPOPReply;
-    row->IsNew = IsNewMessage(reply) ? -1 : 0;  // before the row's old id is overwritten
-    row->MessageId = GetMessageId(reply);
-    row->Date = GetHeaderDate(reply);
-    row->From = GetHeaderFrom(reply);
-    row->Header = reply;
-    row->Subject = GetHeaderSubject(reply);
+    // A copy: the LIST below publishes another reply into g_sPOPReply.
+    const QString reply = g_sPOPReply;
+    // The row is made anew, so that nothing of the message that had this number
+    // before stays in it when the server renumbered its messages.
+    MailMessage message;
+    message.IsNew = IsNewMessage(reply) ? -1 : 0;  // before the row's old id is overwritten
+    message.MessageId = GetMessageId(reply);
+    message.Date = GetHeaderDate(reply);
+    message.From = GetHeaderFrom(reply);
+    message.Header = reply;
+    message.Subject = GetHeaderSubject(reply);
     // The size as the server lists it: many servers answer TOP with a bare "+OK".
     const qint64 listed = pop.MessageSize(n);
-    row->Size = listed >= 0 ? static_cast<qint32>(qMin<qint64>(listed, std::numeric_limits<qint32>::max()))
-                            : GetMessageSize(reply);
+    message.Size = listed >= 0 ? static_cast<qint32>(qMin<qint64>(listed, std::numeric_limits<qint32>::max()))
+                               : GetMessageSize(reply);
+    // A message seen before keeps the text downloaded then, wherever its row was;
+    // any other starts without one until it is downloaded.
+    const QString key = mailKey(message);
+    if (!key.isEmpty())
+        for (int k = 1; k <= kTableRows; ++k)
+            if (mailKey(g_MailMessages[static_cast<size_t>(k)]) == key) {
+                message.Text = g_MailMessages[static_cast<size_t>(k)].Text;
+                break;
+            }
+    *row = std::move(message);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QTcpSocket>
+#include <QHash>
 #include <functional>
 #include <memory>
 
@@ -121,6 +122,52 @@ TEST_F(DovecotMailboxTest, MailDeletedOnTheServerDoesNotMakeTheRestNewAgain)
     EXPECT_FALSE(Row(2).IsNew);
     EXPECT_EQ(Row(3).MessageId, "<m6@example.test>");
     EXPECT_TRUE(Row(3).IsNew);
+}
+
+TEST_F(DovecotMailboxTest, EveryFieldOfARowBelongsToOneMessageWhateverTheServerRenumbers)
+{
+    g_lMailSize = 20;
+    // Row n must describe the message expected there, all of it: the header
+    // values, the size and the text (downloaded, or empty when it was skipped).
+    auto expectRows = [](const QList<int>& expected, const QList<int>& skipped) {
+        for (int n = 1; n <= expected.size(); ++n) {
+            const int i = expected[n - 1];
+            SCOPED_TRACE(QStringLiteral("row %1 holds message %2").arg(n).arg(i).toStdString());
+            const QByteArray bytes = numberedMail(i, skipped.contains(i) ? 30 * 1024 : 0).bytes();
+            EXPECT_EQ(Row(n).MessageId, QStringLiteral("<m%1@example.test>").arg(i));
+            EXPECT_EQ(Row(n).From, QStringLiteral("sender %1 <s%1@example.test>").arg(i));
+            EXPECT_EQ(Row(n).Subject, QStringLiteral("message %1 about stocks").arg(i));
+            EXPECT_EQ(Row(n).Date, QStringLiteral("tue, 02 jan 2024 09:%1:00 +0000").arg(i, 2, 10, QChar('0')));
+            EXPECT_TRUE(Row(n).Header.contains(QStringLiteral("Message %1 About Stocks").arg(i)));
+            EXPECT_EQ(Row(n).Size, bytes.size());
+            EXPECT_EQ(Row(n).Text, skipped.contains(i) ? QString() : QString::fromLatin1(bytes));
+        }
+    };
+    QHash<int, QString> names;
+    for (int i = 1; i <= 5; ++i) names[i] = dovecot().addMessage(numberedMail(i));
+    CheckMailbox(true);
+    ASSERT_EQ(g_iMailCount, 5);
+    expectRows({1, 2, 3, 4, 5}, {});
+
+    // Messages 1 to 3 are deleted elsewhere and a new one comes: 4, 5 and 6 are now numbers 1 to 3.
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(dovecot().removeMessage(names[i]));
+    names[6] = dovecot().addMessage(numberedMail(6));
+    CheckMailbox(true);
+    ASSERT_EQ(g_iMailCount, 3);
+    expectRows({4, 5, 6}, {});
+    EXPECT_EQ(QList<bool>({bool(Row(1).IsNew), bool(Row(2).IsNew), bool(Row(3).IsNew)}), QList<bool>({false, false, true}));
+
+    // Message 5 goes and a new one too large to download comes: 6 moves up to 2, the new one is 3.
+    ASSERT_TRUE(dovecot().removeMessage(names[5]));
+    dovecot().addMessage(numberedMail(7, 30 * 1024));
+    freshTranscript();
+    CheckMailbox(true);
+    ASSERT_EQ(g_iMailCount, 3);
+    expectRows({4, 6, 7}, {7});
+    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Internet: Mail Retrieved", "Message #3 was skipped due to size."}));
+    EXPECT_FALSE(Traffic().contains("RETR")) << "known messages are not downloaded again";
+    // Rows beyond the count are left as the first check wrote them, each whole.
+    expectRows({4, 6, 7, 4, 5}, {7});
 }
 
 TEST_F(DovecotMailboxTest, CountingOnlySendsNoTopAndLeavesTheRows)
