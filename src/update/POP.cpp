@@ -94,8 +94,8 @@ MailMessage* rowOf(int n)
 
 int MailRowOf(int n)
 {
-    const int row = n - g_firstMessage + 1;
-    return row >= 1 && row <= kTableRows ? row : 0;
+    const qint64 row = qint64(n) - g_firstMessage + 1;
+    return row >= 1 && row <= kTableRows ? static_cast<int>(row) : 0;
 }
 
 QString GetMessageId(const QString& reply)
@@ -128,10 +128,12 @@ qint32 GetMessageSize(const QString& reply)
     // The leading number only, as a 32-bit value.
     qsizetype digits = 0;
     while (digits < number.size() && number.at(digits).isDigit()) ++digits;
+    if (digits == 0) return 0;
+    // More digits than 64 bits hold is more than any limit too.
     bool fits = false;
     const qint64 value = number.left(digits).toLongLong(&fits);
-    if (!fits) return 0;
-    return static_cast<qint32>(qMin<qint64>(value, std::numeric_limits<qint32>::max()));
+    return fits ? static_cast<qint32>(qMin<qint64>(value, std::numeric_limits<qint32>::max()))
+                : std::numeric_limits<qint32>::max();
 }
 
 bool IsNewMessage(const QString& reply)
@@ -263,12 +265,16 @@ void CheckMailbox(bool bGetMail)
         if (bGetMail) {
             // With more than the table holds, the newest messages (the highest numbers) are looked at.
             g_firstMessage = qMax(1, count - kTableRows + 1);
+            // Counted by row, so that a count as large as an int holds cannot run the number past it.
+            const int rows = count - g_firstMessage + 1;
             const qint64 limit = qint64(g_lMailSize) * 1024;
             // A row this check cannot read must not be forwarded on the strength of an older check.
-            for (int n = g_firstMessage; n <= count; ++n) rowOf(n)->IsNew = 0;
-            for (int n = g_firstMessage; n <= count; ++n) {
-                if (GetMessageHeader(tcp, pop, n, 0) && rowOf(n)->IsNew) {
-                    if (rowOf(n)->Size < limit) RetrieveMessage(pop, n);
+            for (int row = 1; row <= rows; ++row) g_MailMessages[static_cast<size_t>(row)].IsNew = 0;
+            for (int row = 1; row <= rows; ++row) {
+                const int n = g_firstMessage + row - 1;
+                const MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
+                if (GetMessageHeader(tcp, pop, n, 0) && message.IsNew) {
+                    if (message.Size < limit) RetrieveMessage(pop, n);
                     else AddStatusLine("Message #" + QString::number(n) + " was skipped due to size.");
                 }
                 if (g_bCancelRequested) break;

@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QHash>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 #include "MailFixture.h"
@@ -399,6 +401,98 @@ TEST_F(MailTest, ALineBreakInTheLogInNeverReachesTheServer)
     }
 }
 
+TEST_F(MailTest, AMessageCountBeyondWhatAnIntHoldsIsTakenWithinBounds)
+{
+    constexpr qint32 kMax = std::numeric_limits<qint32>::max();
+    // The STAT counts of a server gone wrong: the largest int, one beyond any
+    // 32-bit count, and one beyond any 64-bit count. The count is held at the
+    // largest int and the newest hundred below it are read.
+    for (const char* count : {"2147483647", "99999999999", "99999999999999999999999999"}) {
+        SCOPED_TRACE(count);
+        g_MailMessages.fill(MailMessage{});
+        QByteArrayList seen;
+        ScriptedPopServer server([&](const QByteArray& line) -> QByteArray {
+            seen << line;
+            if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
+            if (line == "STAT") return "+OK " + QByteArray(count) + " 300\r\n";
+            const QByteArrayList words = line.split(' ');
+            if (words[0] == "TOP") return header(words[1].toInt());
+            if (words[0] == "LIST") return "+OK " + words[1] + " 100\r\n";
+            if (words[0] == "RETR") return "+OK\r\nText " + words[1] + "\r\n.\r\n";
+            return "-ERR\r\n";
+        });
+        g_sPOPServer = "127.0.0.1";
+        g_iPOPPort = static_cast<qint16>(server.port());
+        g_sPOPUserName = "u";
+        g_sPOPPassword = "p";
+
+        CheckMailbox(true);
+
+        EXPECT_TRUE(g_bPOPReady);
+        EXPECT_EQ(g_iPOPMessageCount, kMax);
+        EXPECT_EQ(g_iMailCount, std::numeric_limits<qint16>::max());
+        EXPECT_TRUE(g_bMailWaiting);
+        EXPECT_EQ(MailRowOf(kMax), 100);
+        EXPECT_EQ(MailRowOf(kMax - 100), 0);
+        EXPECT_EQ(MailRowOf(std::numeric_limits<int>::min()), 0);
+        EXPECT_EQ(Row(1).MessageId, "<b2147483548@x>");
+        EXPECT_EQ(Row(1).Text, "Text 2147483548\r\n");
+        EXPECT_EQ(Row(100).MessageId, "<b2147483647@x>");
+        EXPECT_EQ(Row(100).Text, "Text 2147483647\r\n");
+        int tops = 0;
+        for (const QByteArray& line : seen) {
+            if (!line.startsWith("TOP ")) continue;
+            ++tops;
+            EXPECT_GE(line.split(' ')[1].toLongLong(), kMax - 99) << line.constData();
+            EXPECT_LE(line.split(' ')[1].toLongLong(), kMax) << line.constData();
+        }
+        EXPECT_EQ(tops, 100);
+        EXPECT_EQ(seen.last(), "QUIT");
+    }
+}
+
+TEST_F(MailTest, MessageSizesBeyondWhatAnIntHoldsAreHeldAtTheLargestSize)
+{
+    // Each message's size as the server states it (LIST, else the TOP answer).
+    struct Case {
+        QByteArray list, top;
+        qint32 size;
+        bool downloaded;
+    };
+    const Case cases[] = {
+        {"+OK 1 99999999999\r\n", "+OK\r\n", std::numeric_limits<qint32>::max(), false},
+        {"+OK 2 99999999999999999999999999\r\n", "+OK\r\n", std::numeric_limits<qint32>::max(), false},
+        {"-ERR\r\n", "+OK 99999999999999999999999999 octets\r\n", std::numeric_limits<qint32>::max(), false},
+        {"-ERR\r\n", "+OK 2147483648 octets\r\n", std::numeric_limits<qint32>::max(), false},
+        {"+OK 5 100\r\n", "+OK\r\n", 100, true},
+    };
+    const int count = int(std::size(cases));
+    ScriptedPopServer server([&](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
+        if (line == "STAT") return "+OK " + QByteArray::number(count) + " 300\r\n";
+        const QByteArrayList words = line.split(' ');
+        const int n = words.size() > 1 ? words[1].toInt() : 0;
+        if (n < 1 || n > count) return "-ERR\r\n";
+        const Case& c = cases[n - 1];
+        if (words[0] == "TOP") return c.top + "Message-ID: <s" + words[1] + "@x>\r\n\r\n.\r\n";
+        if (words[0] == "LIST") return c.list;
+        if (words[0] == "RETR") return "+OK\r\nText\r\n.\r\n";
+        return "-ERR\r\n";
+    });
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = static_cast<qint16>(server.port());
+
+    CheckMailbox(true);
+
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Row(n).Size, cases[n - 1].size);
+        EXPECT_EQ(Row(n).Text, cases[n - 1].downloaded ? "Text\r\n" : "");
+        EXPECT_EQ(ActivityLines().contains(QStringLiteral("Message #%1 was skipped due to size.").arg(n)),
+                  !cases[n - 1].downloaded);
+    }
+}
+
 TEST_F(MailTest, ARefusedLogInIsReportedWithTheServersWordsButNeverThePassword)
 {
     const struct {
@@ -496,6 +590,7 @@ TEST(MailHeaderTest, SizeFromATopReplyThatStatesIt)
     EXPECT_EQ(GetMessageSize("+OK message follows\r\n"), 0);
     EXPECT_EQ(GetMessageSize("-ERR no such message 12 octets"), 0);
     EXPECT_EQ(GetMessageSize("+OK 99999999999 octets"), 2147483647);  // beyond 32 bits: too large for any limit
+    EXPECT_EQ(GetMessageSize("+OK 99999999999999999999999999 octets"), 2147483647);  // beyond 64 bits too
 }
 
 TEST(MailHeaderTest, AMessageIsNewWhenNoRowHoldsItsIdWhateverTheCount)
