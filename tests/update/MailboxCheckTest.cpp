@@ -297,6 +297,14 @@ public:
         });
     }
     quint16 port() const { return m_server.serverPort(); }
+    // Points the mailbox settings at this server.
+    void useForMail(const QString& password = QStringLiteral("p")) const
+    {
+        g_sPOPServer = "127.0.0.1";
+        g_iPOPPort = static_cast<qint16>(port());
+        g_sPOPUserName = "u";
+        g_sPOPPassword = password;
+    }
 
 private:
     QTcpServer m_server;
@@ -327,10 +335,7 @@ TEST_F(MailTest, AConnectionClosedInTheMiddleOfTheListingLeavesAUsableTable)
     g_MailMessages[2].Subject = "old two";
     g_MailMessages[3].MessageId = "<old3@x>";
     g_MailMessages[3].IsNew = -1;
-    g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = static_cast<qint16>(server.port());
-    g_sPOPUserName = "u";
-    g_sPOPPassword = "p";
+    server.useForMail();
 
     CheckMailbox(true);
 
@@ -362,8 +367,7 @@ TEST_F(MailTest, AMessageTheServerWillNotGiveIsReportedAndTheNextOneTried)
         return "-ERR\r\n";
     });
     g_MailMessages[2].Subject = "old two";
-    g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = static_cast<qint16>(server.port());
+    server.useForMail();
 
     CheckMailbox(true);
 
@@ -384,8 +388,7 @@ TEST_F(MailTest, ALineBreakInTheLogInNeverReachesTheServer)
         seen << line;
         return "+OK\r\n";
     });
-    g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = static_cast<qint16>(server.port());
+    server.useForMail();
     const struct {
         const char* user;
         const char* password;
@@ -421,10 +424,7 @@ TEST_F(MailTest, AMessageCountBeyondWhatAnIntHoldsIsTakenWithinBounds)
             if (words[0] == "RETR") return "+OK\r\nText " + words[1] + "\r\n.\r\n";
             return "-ERR\r\n";
         });
-        g_sPOPServer = "127.0.0.1";
-        g_iPOPPort = static_cast<qint16>(server.port());
-        g_sPOPUserName = "u";
-        g_sPOPPassword = "p";
+        server.useForMail();
 
         CheckMailbox(true);
 
@@ -479,8 +479,7 @@ TEST_F(MailTest, MessageSizesBeyondWhatAnIntHoldsAreHeldAtTheLargestSize)
         if (words[0] == "RETR") return "+OK\r\nText\r\n.\r\n";
         return "-ERR\r\n";
     });
-    g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = static_cast<qint16>(server.port());
+    server.useForMail();
 
     CheckMailbox(true);
 
@@ -515,10 +514,7 @@ TEST_F(MailTest, ARefusedLogInIsReportedWithTheServersWordsButNeverThePassword)
             if (line == "STAT") return "+OK 1 100\r\n";
             return "+OK\r\n";
         });
-        g_sPOPServer = "127.0.0.1";
-        g_iPOPPort = static_cast<qint16>(server.port());
-        g_sPOPUserName = "u";
-        g_sPOPPassword = "S3cret-pw";
+        server.useForMail(QStringLiteral("S3cret-pw"));
 
         CheckMailbox(true);
 
