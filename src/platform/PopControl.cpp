@@ -1,6 +1,7 @@
 #include "platform/PopControl.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 QHash<int, PopControl*>& sockets()
@@ -13,6 +14,20 @@ int g_nextSocket = 0;
 
 // The result of an operation that did not get a positive answer.
 constexpr int kFailed = 1;
+
+// A run of decimal digits as a number no larger than max: a server that
+// states more than that is taken at max.
+qint64 boundedNumber(QStringView digits, qint64 max)
+{
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        const int digit = c.digitValue();
+        if (digit < 0) break;
+        if (value > (max - digit) / 10) return max;
+        value = value * 10 + digit;
+    }
+    return value;
+}
 
 bool positive(const QByteArray& reply)
 {
@@ -98,10 +113,7 @@ int PopControl::LoginStatus()
     static const QRegularExpression stat(QStringLiteral("^\\+OK\\s+(\\d+)"));
     const auto m = stat.match(QString::fromLatin1(reply()));
     if (!m.hasMatch()) return kFailed;
-    bool ok = false;
-    const int count = m.captured(1).toInt(&ok);
-    if (!ok) return kFailed;
-    m_messageCount = count;
+    m_messageCount = static_cast<int>(boundedNumber(m.capturedView(1), std::numeric_limits<int>::max()));
     Q_EMIT MailboxStatus();
     return 0;
 }
@@ -122,10 +134,8 @@ qint64 PopControl::MessageSize(int n)
     // "+OK n size"
     static const QRegularExpression list(QStringLiteral("^\\+OK\\s+(\\d+)\\s+(\\d+)"));
     const auto m = list.match(QString::fromLatin1(reply()));
-    if (!m.hasMatch() || m.captured(1).toInt() != n) return -1;
-    bool ok = false;
-    const qint64 size = m.captured(2).toLongLong(&ok);
-    return ok ? size : -1;
+    if (!m.hasMatch() || boundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max()) != n) return -1;
+    return boundedNumber(m.capturedView(2), std::numeric_limits<qint64>::max());
 }
 
 bool PopControl::SendText(const QString& text)

@@ -31,8 +31,9 @@ public:
     // that); below 1 when no connection could be started (no host, or the
     // control is busy).
     int Connect();
-    // The three log-in steps; each returns 0 on success. The third one fills
-    // MessageCount() and raises the mailbox-status event.
+    // The three log-in steps; each returns 0 on success (else LastReply() holds
+    // the server's refusal). The third one fills MessageCount() and raises the
+    // mailbox-status event; a count larger than an int is taken as the largest int.
     int LoginUser();
     int LoginPassword();
     int LoginStatus();
@@ -45,8 +46,8 @@ public:
     // The fetched message as the server stores it, the POP line transparency undone.
     const QString& MessageText() const { return m_messageText; }
 
-    // The size in bytes of message n as the server lists it (LIST n); -1 when
-    // the server gives none.
+    // The size in bytes of message n as the server lists it (LIST n), at most
+    // the largest 64-bit value; -1 when the server gives none.
     qint64 MessageSize(int n);
 
     // Reads the reply to a command that the TCP control sent on this socket: a

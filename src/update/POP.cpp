@@ -75,6 +75,16 @@ QString mailKey(const MailMessage& row)
     return row.Date + '\n' + row.From + '\n' + row.Subject;
 }
 
+// Tells the user that the server refused a log-in step, in the server's words
+// (its first reply line, the password hidden should the server repeat it).
+void reportRefusedLogIn(const QString& reply)
+{
+    QString line = reply.left(reply.indexOf('\n')).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1String("+OK"))) return;  // no refusal came
+    if (!g_sPOPPassword.isEmpty()) line.replace(g_sPOPPassword, QStringLiteral("****"));
+    AddStatusLine("The mail server refused the log-in: " + line);
+}
+
 MailMessage* rowOf(int n)
 {
     const int row = MailRowOf(n);
@@ -84,8 +94,8 @@ MailMessage* rowOf(int n)
 
 int MailRowOf(int n)
 {
-    const int row = n - g_firstMessage + 1;
-    return row >= 1 && row <= kTableRows ? row : 0;
+    const qint64 row = qint64(n) - g_firstMessage + 1;
+    return row >= 1 && row <= kTableRows ? static_cast<int>(row) : 0;
 }
 
 QString GetMessageId(const QString& reply)
@@ -118,10 +128,12 @@ qint32 GetMessageSize(const QString& reply)
     // The leading number only, as a 32-bit value.
     qsizetype digits = 0;
     while (digits < number.size() && number.at(digits).isDigit()) ++digits;
+    if (digits == 0) return 0;
+    // More digits than 64 bits hold is more than any limit too.
     bool fits = false;
     const qint64 value = number.left(digits).toLongLong(&fits);
-    if (!fits) return 0;
-    return static_cast<qint32>(qMin<qint64>(value, std::numeric_limits<qint32>::max()));
+    return fits ? static_cast<qint32>(qMin<qint64>(value, std::numeric_limits<qint32>::max()))
+                : std::numeric_limits<qint32>::max();
 }
 
 bool IsNewMessage(const QString& reply)
@@ -161,6 +173,8 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
         const int result = (pop.*step)();
         doEvents();
         if (result != 0 || g_bSocketError) {
+            // The socket errors and the cancel tell for themselves; a refusal is told here.
+            if (!g_bSocketError && !g_bCancelRequested) reportRefusedLogIn(pop.LastReply());
             pop.Quit();
             return false;
         }
@@ -181,17 +195,31 @@ bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines)
     if (pop.ReceiveReply() != 0) return false;
     g_sPOPReply = pop.LastReply();
 
-    const QString& reply = g_sPOPReply;
-    row->IsNew = IsNewMessage(reply) ? -1 : 0;  // before the row's old id is overwritten
-    row->MessageId = GetMessageId(reply);
-    row->Date = GetHeaderDate(reply);
-    row->From = GetHeaderFrom(reply);
-    row->Header = reply;
-    row->Subject = GetHeaderSubject(reply);
+    // A copy: the LIST below publishes another reply into g_sPOPReply.
+    const QString reply = g_sPOPReply;
+    // The row is made anew, so that nothing of the message that had this number
+    // before stays in it when the server renumbered its messages.
+    MailMessage message;
+    message.IsNew = IsNewMessage(reply) ? -1 : 0;  // before the row's old id is overwritten
+    message.MessageId = GetMessageId(reply);
+    message.Date = GetHeaderDate(reply);
+    message.From = GetHeaderFrom(reply);
+    message.Header = reply;
+    message.Subject = GetHeaderSubject(reply);
     // The size as the server lists it: many servers answer TOP with a bare "+OK".
     const qint64 listed = pop.MessageSize(n);
-    row->Size = listed >= 0 ? static_cast<qint32>(qMin<qint64>(listed, std::numeric_limits<qint32>::max()))
-                            : GetMessageSize(reply);
+    message.Size = listed >= 0 ? static_cast<qint32>(qMin<qint64>(listed, std::numeric_limits<qint32>::max()))
+                               : GetMessageSize(reply);
+    // A message seen before keeps the text downloaded then, wherever its row was;
+    // any other starts without one until it is downloaded.
+    const QString key = mailKey(message);
+    if (!key.isEmpty())
+        for (int k = 1; k <= kTableRows; ++k)
+            if (mailKey(g_MailMessages[static_cast<size_t>(k)]) == key) {
+                message.Text = g_MailMessages[static_cast<size_t>(k)].Text;
+                break;
+            }
+    *row = std::move(message);
     return true;
 }
 
@@ -237,12 +265,16 @@ void CheckMailbox(bool bGetMail)
         if (bGetMail) {
             // With more than the table holds, the newest messages (the highest numbers) are looked at.
             g_firstMessage = qMax(1, count - kTableRows + 1);
+            // Counted by row, so that a count as large as an int holds cannot run the number past it.
+            const int rows = count - g_firstMessage + 1;
             const qint64 limit = qint64(g_lMailSize) * 1024;
             // A row this check cannot read must not be forwarded on the strength of an older check.
-            for (int n = g_firstMessage; n <= count; ++n) rowOf(n)->IsNew = 0;
-            for (int n = g_firstMessage; n <= count; ++n) {
-                if (GetMessageHeader(tcp, pop, n, 0) && rowOf(n)->IsNew) {
-                    if (rowOf(n)->Size < limit) RetrieveMessage(pop, n);
+            for (int row = 1; row <= rows; ++row) g_MailMessages[static_cast<size_t>(row)].IsNew = 0;
+            for (int row = 1; row <= rows; ++row) {
+                const int n = g_firstMessage + row - 1;
+                const MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
+                if (GetMessageHeader(tcp, pop, n, 0) && message.IsNew) {
+                    if (message.Size < limit) RetrieveMessage(pop, n);
                     else AddStatusLine("Message #" + QString::number(n) + " was skipped due to size.");
                 }
                 if (g_bCancelRequested) break;

@@ -21,10 +21,12 @@ extern QString g_sPOPReply;
 // Checks the mailbox with the program's controls; bGetMail: also read the
 // headers and download new mail (else only count).
 void CheckMailbox(bool bGetMail);
-// Logs in; true with the connection open.
+// Logs in; true with the connection open. A step the server refuses is told
+// in the activity box with the server's reply.
 bool ConnectMailServer(PopControl& pop, TcpControl& tcp);
-// Reads the header of message n (TOP n lines) and fills its row; true when the
-// whole header came.
+// Reads the header of message n (TOP n lines) and makes its row anew; true when
+// the whole header came. The row keeps a text only when it is this message's:
+// the one downloaded when the message was seen before, under whatever number.
 bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines);
 // Downloads message n into its row's Text.
 void RetrieveMessage(PopControl& pop, int n);

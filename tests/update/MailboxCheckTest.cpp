@@ -3,7 +3,10 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QTcpSocket>
+#include <QHash>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 #include "MailFixture.h"
@@ -123,6 +126,52 @@ TEST_F(DovecotMailboxTest, MailDeletedOnTheServerDoesNotMakeTheRestNewAgain)
     EXPECT_TRUE(Row(3).IsNew);
 }
 
+TEST_F(DovecotMailboxTest, EveryFieldOfARowBelongsToOneMessageWhateverTheServerRenumbers)
+{
+    g_lMailSize = 20;
+    // Row n must describe the message expected there, all of it: the header
+    // values, the size and the text (downloaded, or empty when it was skipped).
+    auto expectRows = [](const QList<int>& expected, const QList<int>& skipped) {
+        for (int n = 1; n <= expected.size(); ++n) {
+            const int i = expected[n - 1];
+            SCOPED_TRACE(QStringLiteral("row %1 holds message %2").arg(n).arg(i).toStdString());
+            const QByteArray bytes = numberedMail(i, skipped.contains(i) ? 30 * 1024 : 0).bytes();
+            EXPECT_EQ(Row(n).MessageId, QStringLiteral("<m%1@example.test>").arg(i));
+            EXPECT_EQ(Row(n).From, QStringLiteral("sender %1 <s%1@example.test>").arg(i));
+            EXPECT_EQ(Row(n).Subject, QStringLiteral("message %1 about stocks").arg(i));
+            EXPECT_EQ(Row(n).Date, QStringLiteral("tue, 02 jan 2024 09:%1:00 +0000").arg(i, 2, 10, QChar('0')));
+            EXPECT_TRUE(Row(n).Header.contains(QStringLiteral("Message %1 About Stocks").arg(i)));
+            EXPECT_EQ(Row(n).Size, bytes.size());
+            EXPECT_EQ(Row(n).Text, skipped.contains(i) ? QString() : QString::fromLatin1(bytes));
+        }
+    };
+    QHash<int, QString> names;
+    for (int i = 1; i <= 5; ++i) names[i] = dovecot().addMessage(numberedMail(i));
+    CheckMailbox(true);
+    ASSERT_EQ(g_iMailCount, 5);
+    expectRows({1, 2, 3, 4, 5}, {});
+
+    // Messages 1 to 3 are deleted elsewhere and a new one comes: 4, 5 and 6 are now numbers 1 to 3.
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(dovecot().removeMessage(names[i]));
+    names[6] = dovecot().addMessage(numberedMail(6));
+    CheckMailbox(true);
+    ASSERT_EQ(g_iMailCount, 3);
+    expectRows({4, 5, 6}, {});
+    EXPECT_EQ(QList<bool>({bool(Row(1).IsNew), bool(Row(2).IsNew), bool(Row(3).IsNew)}), QList<bool>({false, false, true}));
+
+    // Message 5 goes and a new one too large to download comes: 6 moves up to 2, the new one is 3.
+    ASSERT_TRUE(dovecot().removeMessage(names[5]));
+    dovecot().addMessage(numberedMail(7, 30 * 1024));
+    freshTranscript();
+    CheckMailbox(true);
+    ASSERT_EQ(g_iMailCount, 3);
+    expectRows({4, 6, 7}, {7});
+    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Internet: Mail Retrieved", "Message #3 was skipped due to size."}));
+    EXPECT_FALSE(Traffic().contains("RETR")) << "known messages are not downloaded again";
+    // Rows beyond the count are left as the first check wrote them, each whole.
+    expectRows({4, 6, 7, 4, 5}, {7});
+}
+
 TEST_F(DovecotMailboxTest, CountingOnlySendsNoTopAndLeavesTheRows)
 {
     dovecot().addMessage(numberedMail(1));
@@ -168,7 +217,9 @@ TEST_F(DovecotMailboxTest, AWrongPasswordEndsTheCheckAndTheTableStaysAsItWas)
     EXPECT_EQ(g_iMailCount, 7);
     EXPECT_TRUE(g_bMailWaiting);
     EXPECT_EQ(Row(1).Subject, "from before");
-    EXPECT_EQ(ActivityLines(), QStringList{"Checking Mail..."});
+    // The user is told why, in the server's words (the indicator keeps what the last check found).
+    EXPECT_EQ(ActivityLines(),
+              (QStringList{"Checking Mail...", "The mail server refused the log-in: -ERR [AUTH] Authentication failed."}));
     EXPECT_TRUE(TrafficLines().contains("POP Packet Sent: PASS ****"));
     EXPECT_FALSE(Traffic().contains("Wr0ng-Pa55word"));
     EXPECT_FALSE(StatusBox().text().contains("Wr0ng-Pa55word"));
@@ -246,6 +297,14 @@ public:
         });
     }
     quint16 port() const { return m_server.serverPort(); }
+    // Points the mailbox settings at this server.
+    void useForMail(const QString& password = QStringLiteral("p")) const
+    {
+        g_sPOPServer = "127.0.0.1";
+        g_iPOPPort = static_cast<qint16>(port());
+        g_sPOPUserName = "u";
+        g_sPOPPassword = password;
+    }
 
 private:
     QTcpServer m_server;
@@ -276,10 +335,7 @@ TEST_F(MailTest, AConnectionClosedInTheMiddleOfTheListingLeavesAUsableTable)
     g_MailMessages[2].Subject = "old two";
     g_MailMessages[3].MessageId = "<old3@x>";
     g_MailMessages[3].IsNew = -1;
-    g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = static_cast<qint16>(server.port());
-    g_sPOPUserName = "u";
-    g_sPOPPassword = "p";
+    server.useForMail();
 
     CheckMailbox(true);
 
@@ -311,8 +367,7 @@ TEST_F(MailTest, AMessageTheServerWillNotGiveIsReportedAndTheNextOneTried)
         return "-ERR\r\n";
     });
     g_MailMessages[2].Subject = "old two";
-    g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = static_cast<qint16>(server.port());
+    server.useForMail();
 
     CheckMailbox(true);
 
@@ -333,8 +388,7 @@ TEST_F(MailTest, ALineBreakInTheLogInNeverReachesTheServer)
         seen << line;
         return "+OK\r\n";
     });
-    g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = static_cast<qint16>(server.port());
+    server.useForMail();
     const struct {
         const char* user;
         const char* password;
@@ -347,6 +401,127 @@ TEST_F(MailTest, ALineBreakInTheLogInNeverReachesTheServer)
         EXPECT_FALSE(g_bPOPReady);
         for (const QByteArray& line : seen) EXPECT_FALSE(line.startsWith("DELE")) << line.constData();
         EXPECT_FALSE(seen.contains("STAT"));
+    }
+}
+
+TEST_F(MailTest, AMessageCountBeyondWhatAnIntHoldsIsTakenWithinBounds)
+{
+    constexpr qint32 kMax = std::numeric_limits<qint32>::max();
+    // The STAT counts of a server gone wrong: the largest int, one beyond any
+    // 32-bit count, and one beyond any 64-bit count. The count is held at the
+    // largest int and the newest hundred below it are read.
+    for (const char* count : {"2147483647", "99999999999", "99999999999999999999999999"}) {
+        SCOPED_TRACE(count);
+        g_MailMessages.fill(MailMessage{});
+        QByteArrayList seen;
+        ScriptedPopServer server([&](const QByteArray& line) -> QByteArray {
+            seen << line;
+            if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
+            if (line == "STAT") return "+OK " + QByteArray(count) + " 300\r\n";
+            const QByteArrayList words = line.split(' ');
+            if (words[0] == "TOP") return header(words[1].toInt());
+            if (words[0] == "LIST") return "+OK " + words[1] + " 100\r\n";
+            if (words[0] == "RETR") return "+OK\r\nText " + words[1] + "\r\n.\r\n";
+            return "-ERR\r\n";
+        });
+        server.useForMail();
+
+        CheckMailbox(true);
+
+        EXPECT_TRUE(g_bPOPReady);
+        EXPECT_EQ(g_iPOPMessageCount, kMax);
+        EXPECT_EQ(g_iMailCount, std::numeric_limits<qint16>::max());
+        EXPECT_TRUE(g_bMailWaiting);
+        EXPECT_EQ(MailRowOf(kMax), 100);
+        EXPECT_EQ(MailRowOf(kMax - 100), 0);
+        EXPECT_EQ(MailRowOf(std::numeric_limits<int>::min()), 0);
+        EXPECT_EQ(Row(1).MessageId, "<b2147483548@x>");
+        EXPECT_EQ(Row(1).Text, "Text 2147483548\r\n");
+        EXPECT_EQ(Row(100).MessageId, "<b2147483647@x>");
+        EXPECT_EQ(Row(100).Text, "Text 2147483647\r\n");
+        int tops = 0;
+        for (const QByteArray& line : seen) {
+            if (!line.startsWith("TOP ")) continue;
+            ++tops;
+            EXPECT_GE(line.split(' ')[1].toLongLong(), kMax - 99) << line.constData();
+            EXPECT_LE(line.split(' ')[1].toLongLong(), kMax) << line.constData();
+        }
+        EXPECT_EQ(tops, 100);
+        EXPECT_EQ(seen.last(), "QUIT");
+    }
+}
+
+TEST_F(MailTest, MessageSizesBeyondWhatAnIntHoldsAreHeldAtTheLargestSize)
+{
+    // Each message's size as the server states it (LIST, else the TOP answer).
+    struct Case {
+        QByteArray list, top;
+        qint32 size;
+        bool downloaded;
+    };
+    const Case cases[] = {
+        {"+OK 1 99999999999\r\n", "+OK\r\n", std::numeric_limits<qint32>::max(), false},
+        {"+OK 2 99999999999999999999999999\r\n", "+OK\r\n", std::numeric_limits<qint32>::max(), false},
+        {"-ERR\r\n", "+OK 99999999999999999999999999 octets\r\n", std::numeric_limits<qint32>::max(), false},
+        {"-ERR\r\n", "+OK 2147483648 octets\r\n", std::numeric_limits<qint32>::max(), false},
+        {"+OK 5 100\r\n", "+OK\r\n", 100, true},
+    };
+    const int count = int(std::size(cases));
+    ScriptedPopServer server([&](const QByteArray& line) -> QByteArray {
+        if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
+        if (line == "STAT") return "+OK " + QByteArray::number(count) + " 300\r\n";
+        const QByteArrayList words = line.split(' ');
+        const int n = words.size() > 1 ? words[1].toInt() : 0;
+        if (n < 1 || n > count) return "-ERR\r\n";
+        const Case& c = cases[n - 1];
+        if (words[0] == "TOP") return c.top + "Message-ID: <s" + words[1] + "@x>\r\n\r\n.\r\n";
+        if (words[0] == "LIST") return c.list;
+        if (words[0] == "RETR") return "+OK\r\nText\r\n.\r\n";
+        return "-ERR\r\n";
+    });
+    server.useForMail();
+
+    CheckMailbox(true);
+
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Row(n).Size, cases[n - 1].size);
+        EXPECT_EQ(Row(n).Text, cases[n - 1].downloaded ? "Text\r\n" : "");
+        EXPECT_EQ(ActivityLines().contains(QStringLiteral("Message #%1 was skipped due to size.").arg(n)),
+                  !cases[n - 1].downloaded);
+    }
+}
+
+TEST_F(MailTest, ARefusedLogInIsReportedWithTheServersWordsButNeverThePassword)
+{
+    const struct {
+        const char* name;
+        QByteArray step;   // the command refused
+        QByteArray reply;  // the refusal
+        QString shown;     // the activity line
+    } cases[] = {
+        {"the user name", "USER", "-ERR Unknown user\r\n", "The mail server refused the log-in: -ERR Unknown user"},
+        {"the password, the server repeating it", "PASS", "-ERR Password S3cret-pw is wrong\r\n",
+         "The mail server refused the log-in: -ERR Password **** is wrong"},
+        {"the mailbox status", "STAT", "-ERR [IN-USE] Mailbox locked\r\n",
+         "The mail server refused the log-in: -ERR [IN-USE] Mailbox locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusBox().setText(QString());
+        ScriptedPopServer server([&](const QByteArray& line) -> QByteArray {
+            if (line.startsWith(c.step)) return c.reply;
+            if (line == "STAT") return "+OK 1 100\r\n";
+            return "+OK\r\n";
+        });
+        server.useForMail(QStringLiteral("S3cret-pw"));
+
+        CheckMailbox(true);
+
+        EXPECT_FALSE(g_bPOPReady);
+        EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", c.shown}));
+        EXPECT_FALSE(StatusBox().text().contains("S3cret-pw"));
+        EXPECT_FALSE(CIPOP1().isConnected());
     }
 }
 
@@ -411,6 +586,7 @@ TEST(MailHeaderTest, SizeFromATopReplyThatStatesIt)
     EXPECT_EQ(GetMessageSize("+OK message follows\r\n"), 0);
     EXPECT_EQ(GetMessageSize("-ERR no such message 12 octets"), 0);
     EXPECT_EQ(GetMessageSize("+OK 99999999999 octets"), 2147483647);  // beyond 32 bits: too large for any limit
+    EXPECT_EQ(GetMessageSize("+OK 99999999999999999999999999 octets"), 2147483647);  // beyond 64 bits too
 }
 
 TEST(MailHeaderTest, AMessageIsNewWhenNoRowHoldsItsIdWhateverTheCount)
