@@ -38,6 +38,7 @@ void FieldReader::SkipLineEnd()
     if (m_pos < m_text.size() && m_text[m_pos] == '\r') ++m_pos;
     if (m_pos < m_text.size() && m_text[m_pos] == '\n') ++m_pos;
     ++m_line;
+    m_fieldsOnLine = 0;
 }
 
 QString FieldReader::ReadRaw()
@@ -45,6 +46,8 @@ QString FieldReader::ReadRaw()
     const int n = m_text.size();
     while (m_pos < n && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t')) ++m_pos;
     if (m_pos >= n) throw RuntimeError(RuntimeError::InputPastEnd);
+    m_lastLine = m_line;
+    m_lastFieldOnLine = ++m_fieldsOnLine;
 
     QString field;
     if (m_text[m_pos] == '"') {
@@ -70,6 +73,7 @@ QString FieldReader::ReadRaw()
         else
             SkipLineEnd();
     }
+    m_lastField = field;
     return field;
 }
 

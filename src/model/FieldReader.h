@@ -43,6 +43,13 @@ public:
     // The line (from 1) on which the next field starts.
     int Line() const { return m_line; }
 
+    // The field read last, as it stands in the file (0 / "" before any): its
+    // line, its place on that line (from 1) and its text. After an error they
+    // name the field that did not convert; after error 62, the last one there was.
+    int LastLine() const { return m_lastLine; }
+    int LastFieldOnLine() const { return m_lastFieldOnLine; }
+    const QString& LastField() const { return m_lastField; }
+
     // Turns one field's text into a number by the rules above.
     static double NumberOf(const QString& field);
 
@@ -54,4 +61,8 @@ private:
     QString m_text;
     int m_pos = 0;
     int m_line = 1;
+    int m_fieldsOnLine = 0;
+    int m_lastLine = 0;
+    int m_lastFieldOnLine = 0;
+    QString m_lastField;
 };

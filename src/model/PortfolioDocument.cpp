@@ -27,6 +27,12 @@ using K = FieldKind;
 // list positions one off.
 constexpr int kFirstCurrentRevision = 23;
 
+// The revision of this program, read from its version text as a document's is.
+double OwnRevision()
+{
+    return num::LeadingNumber(GetVersionString().right(4));
+}
+
 const QString kCaptionPrefix = QStringLiteral("Quorvane - ");
 
 // The fields of each group, in file order (index 0 unused).
@@ -230,6 +236,46 @@ private:
     qint16 m_modified;
 };
 
+// What the user is told about a document that cannot be read: the file,
+// and why in a few plain words.
+QString CannotRead(const QString& path, const QString& why)
+{
+    return QStringLiteral("The file ") + path + QStringLiteral(" cannot be read: ") + why;
+}
+
+QString Damaged(const QString& path, const QString& detail)
+{
+    return CannotRead(path, QStringLiteral("it is damaged, or it is not a portfolio document.\n\n")) + detail;
+}
+
+// Why a file could not be opened at all, from the reading error's number.
+QString AccessFault(int number)
+{
+    switch (number) {
+    case RuntimeError::PathNotFound: return QStringLiteral("its folder does not exist.");
+    case RuntimeError::PathFileAccess: return QStringLiteral("it is a folder, or you are not allowed to read it.");
+    case RuntimeError::DeviceIO: return QStringLiteral("the disk could not be read.");
+    default: return RuntimeError::DescriptionOf(number) + QLatin1Char('.');
+    }
+}
+
+// A field's text as a message quotes it: short, and without control characters
+// (a file of random bytes holds anything).
+QString ShownField(const QString& text)
+{
+    constexpr int kShown = 24;
+    QString shown = text.left(kShown);
+    for (QChar& c : shown)
+        if (c.unicode() < 32 || c.unicode() == 127) c = QLatin1Char('?');
+    if (text.size() > kShown) shown += QStringLiteral("...");
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// A field that does not convert to its kind, or a count or index outside its table.
+struct UnreadableField {
+    QString detail;
+};
+
 // The proxy port text as a port number, or -1 when it holds none (empty with
 // the proxy off, for example): the HTTP client then keeps its port.
 int ProxyPortOf(const QString& text)
@@ -261,14 +307,53 @@ public:
     }
 
     bool older = false;              // written by a program before the stop-bits fix
+    bool versionRead = false;        // group 13's version text was read
+    double revision = 0;             // the writer's revision, from its version text
     bool isOptionComplete = false;   // group 16 was read in full
     QString legacyPassword;          // group 1, scrambled
     bool connectionRead = false;     // groups up to 22 were read
     bool proxyRead = false;          // group 28 was read
     int proxyPort = 0;
 
+    // The line on which the last field read stands.
+    int LastLine() const { return m_in.LastLine(); }
+
 private:
+    // Reads one field; a value it cannot take is an UnreadableField saying
+    // where and what. The end of the file is left to the caller.
     void ReadField(const DocumentField& f, int row)
+    {
+        try {
+            ReadValue(f, row);
+        } catch (const RuntimeError& e) {
+            if (e.number() == RuntimeError::InputPastEnd) throw;
+            throw UnreadableField{FieldFault(f, e.number())};
+        }
+    }
+
+    QString FieldFault(const DocumentField& f, int number) const
+    {
+        const QString where = QStringLiteral("Line %1, field %2").arg(m_in.LastLine()).arg(m_in.LastFieldOnLine());
+        const QString held = ShownField(m_in.LastField());
+        switch (number) {
+        case RuntimeError::TypeMismatch:
+            return where +
+                   (f.kind == K::Truth ? QStringLiteral(" should be #TRUE# or #FALSE#") : QStringLiteral(" should be a number")) +
+                   QStringLiteral(", but it holds ") + held + QLatin1Char('.');
+        case RuntimeError::Overflow:
+            return where + QStringLiteral(" holds the number ") + held + QStringLiteral(", which is too large for it.");
+        case RuntimeError::SubscriptOutOfRange:
+            if (f.highest >= 0)
+                return where + QStringLiteral(" holds ") + held +
+                       QStringLiteral(", but it may only be a number from 0 to %1.").arg(f.highest);
+            break;
+        default: break;
+        }
+        return where + QStringLiteral(" holds ") + held + QStringLiteral(", which the program cannot use (") +
+               RuntimeError::DescriptionOf(number) + QStringLiteral(").");
+    }
+
+    void ReadValue(const DocumentField& f, int row)
     {
         switch (f.kind) {
         case K::Text: SetFieldValue(f, m_in.ReadText(), row); break;
@@ -291,7 +376,12 @@ private:
         case K::Long: SetFieldValue(f, m_in.ReadLong(), row); break;
         case K::Single: SetFieldValue(f, m_in.ReadSingle(), row); break;
         case K::Truth: SetFieldValue(f, m_in.ReadTruth(), row); break;
-        case K::VersionText: m_version = m_in.ReadText(); break;
+        case K::VersionText:
+            m_version = m_in.ReadText();
+            // The revision is the last four characters of the writer's version text.
+            revision = num::LeadingNumber(m_version.right(4));
+            versionRead = true;
+            break;
         case K::Reserved: m_in.SkipField(); break;
         }
     }
@@ -307,8 +397,7 @@ private:
     {
         switch (group) {
         case 13:
-            // The revision is the last four characters of the writer's version text.
-            if (num::LeadingNumber(m_version.right(4)) < kFirstCurrentRevision) {
+            if (revision < kFirstCurrentRevision) {
                 if (g_iPagerStopBits == 1) g_iPagerStopBits = 0;
                 if (g_iQSStopBits == 1) g_iQSStopBits = 0;
                 older = true;
@@ -406,7 +495,7 @@ DocumentLoad LoadPortfolioFile(const QString& path)
         bytes = FieldReader::ReadFileBytes(path);
     } catch (const RuntimeError& e) {
         if (e.number() != RuntimeError::FileNotFound) {
-            MsgBox(e.description());
+            MsgBox(CannotRead(path, AccessFault(e.number())));
             return DocumentLoad::Failed;
         }
         MsgBox(QStringLiteral("File ") + path + QStringLiteral(" does not exist."));
@@ -414,22 +503,37 @@ DocumentLoad LoadPortfolioFile(const QString& path)
         g_sQSPassword.clear();
         return DocumentLoad::Missing;
     }
+    if (bytes.isEmpty()) {
+        MsgBox(CannotRead(path, QStringLiteral("it is empty, so it is not a portfolio document.")));
+        return DocumentLoad::Failed;
+    }
 
+    // A document that cannot be read leaves nothing of itself loaded.
     const DocumentSnapshot before;
+    auto refuse = [&](const QString& message) {
+        before.Restore();
+        MsgBox(message);
+        return DocumentLoad::Failed;
+    };
     DocumentReader reader(bytes);
     bool endedEarly = false;
-    if (!bytes.isEmpty()) {
-        try {
-            reader.ReadAll();
-        } catch (const RuntimeError& e) {
-            if (e.number() != RuntimeError::InputPastEnd) {
-                // Nothing of a document that does not convert stays loaded.
-                before.Restore();
-                MsgBox(e.description());
-                return DocumentLoad::Failed;
-            }
-            endedEarly = true;
-        }
+    try {
+        reader.ReadAll();
+    } catch (const UnreadableField& e) {
+        return refuse(Damaged(path, e.detail));
+    } catch (const RuntimeError& e) {
+        if (e.number() != RuntimeError::InputPastEnd) return refuse(Damaged(path, e.description()));
+        // Only an older program wrote fewer groups. A file that ends before
+        // saying who wrote it, or that this version (or a later one) wrote,
+        // has lost its end.
+        if (!reader.versionRead)
+            return refuse(Damaged(path, QStringLiteral("It ends after line %1, before the line that names the "
+                                                       "program version that wrote it.")
+                                            .arg(reader.LastLine())));
+        if (reader.revision >= OwnRevision())
+            return refuse(Damaged(path, QStringLiteral("It ends after line %1, before the document is complete.")
+                                            .arg(reader.LastLine())));
+        endedEarly = true;
     }
 
     const bool connectionChanged = reader.connectionRead && ApplyDialUpCheck();

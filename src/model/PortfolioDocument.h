@@ -23,18 +23,22 @@ bool SavePortfolioFile(const QString& path);
 // How a load ended.
 enum class DocumentLoad {
     Current,  // a current document was read
-    Older,    // an older document: what it held was read, the document is marked changed
+    Older,    // an older program's document (it may end early): what it held was read, the
+              // document is marked changed
     Missing,  // the file does not exist: the settings are kept, the document is marked changed
-    Failed,   // the file could not be read or holds a value that does not convert (or a count
-              // or index outside its table): the document loaded before is still loaded
-              // and unchanged; the caller puts back the g_sDocumentPath it had before
+    Failed,   // the file could not be read: it cannot be opened, is empty, holds a value that
+              // does not convert (or a count or index outside its table), or ends early
+              // though this version (or a later one) wrote it or before its version line.
+              // The document loaded before is still loaded and unchanged; the caller puts
+              // back the g_sDocumentPath it had before
 };
 
 // Reads the document at path into the portfolio table and the settings and
 // applies the load-time rules: older documents, the dial-up availability
 // check, the proxy settings pushed into g_HTTP, the main window's caption,
 // menus, quote viewer and status panel (through DocumentView). Failures are
-// reported in a message box. The caller sets g_sDocumentPath to path first.
+// reported in a message box that names the file and says why it cannot be
+// read. The caller sets g_sDocumentPath to path first.
 DocumentLoad LoadPortfolioFile(const QString& path);
 
 

@@ -553,20 +553,21 @@ bool frmMain::Load(const QStringList& commandLine)
     g_sDocumentPath = preferences.defaultFile;
     Step([this] { ApplyStartupValues(); });
 
+    // A document that cannot be read leaves the one open before (none at first).
     auto loadDocument = [](const QString& path) {
         const QString before = g_sDocumentPath;
         g_sDocumentPath = path;
-        if (LoadPortfolioFile(path) == DocumentLoad::Failed) g_sDocumentPath = before;
+        if (LoadPortfolioFile(path) != DocumentLoad::Failed) return true;
+        g_sDocumentPath = before;
+        return false;
     };
-    if (g_sDocumentPath.isEmpty()) {
+    const QString startup = g_sDocumentPath;
+    g_sDocumentPath.clear();
+    if (startup.isEmpty() || !loadDocument(startup)) {
         mnuEdit->setEnabled(false);
         mnuPaging->setEnabled(false);
         mnuSettings->setEnabled(false);
         EnableMailMenus(g_iQuoteService >= 1);
-    } else {
-        const QString startup = g_sDocumentPath;
-        g_sDocumentPath.clear();
-        loadDocument(startup);
     }
     m_dialogFolder = g_sAppPath;
     // The document named on the command line (one argument, blanks and all)

@@ -2,6 +2,7 @@
 // of the button pressed, and texts shown exactly as written.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct Seen {
     Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
+    int width = 0;
 };
 
 // Shows the real box and presses `press` as soon as it is up.
@@ -37,6 +39,7 @@ int ShowAndPress(const QString& prompt, int style, QMessageBox::StandardButton p
             seen.text = box->text();
             seen.format = box->textFormat();
             seen.icon = box->icon();
+            seen.width = box->width();
             for (QAbstractButton* b : box->buttons()) seen.buttons << box->standardButton(b);
             if (QAbstractButton* b = box->button(press)) b->click();
             else box->reject();
@@ -88,4 +91,20 @@ TEST(MessageBoxTest, TextIsShownAsWrittenNeverAsMarkup)
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.text, prompt);
     EXPECT_EQ(seen.format, Qt::PlainText);
+}
+
+TEST(MessageBoxTest, TheTitleFitsBesideTheTitleBarButtons)
+{
+    // A window manager's title bar holds the window's icon and its minimise, maximise
+    // and close buttons, each about one and a half lines wide; what is left of the
+    // box's width must hold the title at the default font, however short the message.
+    const QFontMetrics fm(QApplication::font());
+    const int needed = fm.horizontalAdvance(AppTitle()) + 6 * fm.height();
+    for (const char* prompt : {"Type mismatch", "OK", "Do you want this to be your startup file?"}) {
+        SCOPED_TRACE(prompt);
+        Seen seen;
+        ShowAndPress(prompt, vbOKOnly, QMessageBox::Ok, seen);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_GE(seen.width, needed);
+    }
 }

@@ -5,6 +5,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <random>
+
 #include "PortfolioDocumentFixture.h"
 
 namespace {
@@ -44,19 +46,22 @@ TEST_F(PortfolioDocument, AValueThatDoesNotConvertLeavesThePreviousDocumentLoade
         int group;
         int field;
         QString text;
-        QString message;
+        QString why;  // after "Line n, field m"
     };
     const Case cases[] = {
-        {"a word for a number", 20, 1, "abc", "Type mismatch"},
-        {"an integer too large", 27, 3, "40000", "Overflow"},
-        {"a word in the group before the logins", 30, 2, "x", "Type mismatch"},
-        {"a portfolio count above 50", 6, 2, "51", "Subscript out of range"},
-        {"a negative portfolio count", 6, 2, "-1", "Subscript out of range"},
-        {"a last modem row past the table", 8, 1, "21", "Subscript out of range"},
-        {"a selected modem row past the table", 8, 2, "21", "Subscript out of range"},
-        {"a quote service past the table", 1, 5, "13", "Subscript out of range"},
-        {"a negative quote service", 1, 5, "-1", "Subscript out of range"},
-        {"an entry's quote service past the table", 29, 2, "13", "Subscript out of range"},
+        {"a word for a number", 20, 1, "abc", " should be a number, but it holds \"abc\"."},
+        {"an integer too large", 27, 3, "40000", " holds the number \"40000\", which is too large for it."},
+        {"a word in the group before the logins", 30, 2, "x", " should be a number, but it holds \"x\"."},
+        {"a word for a truth", 21, 2, "yes", " should be #TRUE# or #FALSE#, but it holds \"yes\"."},
+        {"a portfolio count above 50", 6, 2, "51", " holds \"51\", but it may only be a number from 0 to 50."},
+        {"a negative portfolio count", 6, 2, "-1", " holds \"-1\", but it may only be a number from 0 to 50."},
+        {"a last modem row past the table", 8, 1, "21", " holds \"21\", but it may only be a number from 0 to 20."},
+        {"a selected modem row past the table", 8, 2, "21", " holds \"21\", but it may only be a number from 0 to 20."},
+        {"a quote service past the table", 1, 5, "13", " holds \"13\", but it may only be a number from 0 to 12."},
+        {"a negative quote service", 1, 5, "-1", " holds \"-1\", but it may only be a number from 0 to 12."},
+        {"an entry's quote service past the table", 29, 2, "13", " holds \"13\", but it may only be a number from 0 to 12."},
+        {"control characters, cut short", 2, 3, QString("\x01\x1f") + QString(30, 'z'),
+         " should be a number, but it holds \"??zzzzzzzzzzzzzzzzzzzzzz...\"."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,13 +84,88 @@ TEST_F(PortfolioDocument, AValueThatDoesNotConvertLeavesThePreviousDocumentLoade
         SetDialUpAvailableOverride(false);
 
         EXPECT_EQ(Load(bad), DocumentLoad::Failed);
-        EXPECT_EQ(m_boxes.prompts(), QStringList{c.message});
+        EXPECT_EQ(m_boxes.prompts(),
+                  QStringList{DamagedMessage(bad, QString("Line %1, field %2").arg(line + 1).arg(c.field) + c.why)});
         ExpectSameValues(before, DocumentValues());
         EXPECT_EQ(g_bDocumentModified, -1);
         EXPECT_EQ(m_view.calls, QStringList());
         EXPECT_EQ(m_http.calls, QStringList());
         SetDialUpAvailableOverride(true);
         SetEveryValue();
+    }
+}
+
+TEST_F(PortfolioDocument, ADamagedFileIsRefusedNamingItAndTheOpenDocumentStays)
+{
+    SetEveryValue();
+    const QByteArray full = SavedDocument("full.pgr");
+    const auto lines = Parse(full);
+    // A document that stops after the first field of a line (0-based), without a line end.
+    auto cutInside = [&](int line) {
+        auto l = lines.mid(0, line + 1);
+        l.last() = l.last().mid(0, 1);
+        QByteArray bytes = Join(l);
+        bytes.chop(2);  // no line end after the last field
+        return bytes;
+    };
+    QByteArray noise(3000, '\0');
+    std::mt19937 random(23);
+    for (char& b : noise) b = static_cast<char>(random() & 0xFF);
+    const QString beforeVersion = "It ends after line %1, before the line that names the program version that wrote it.";
+    const QString incomplete = "It ends after line %1, before the document is complete.";
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString why;        // the message after the file name; "" for any reason of a damaged file
+        bool damaged = true;
+    };
+    const Case cases[] = {
+        {"an empty file", "", "it is empty, so it is not a portfolio document.", false},
+        {"random bytes", noise, ""},
+        {"a text file", "Dear Pat,\r\nthe meeting is at noon.\r\n", beforeVersion.arg(2)},
+        {"a bad number field", Join(lines.mid(0, 1)) + "1,2,x,4\r\n", "Line 2, field 3 should be a number, but it holds \"x\"."},
+        {"this version's document ending before its version line", DocumentUpTo(full, 8), beforeVersion.arg(LineOf(9))},
+        {"... and inside a ticker line", cutInside(LineOf(7)), beforeVersion.arg(LineOf(7) + 1)},
+        {"... ending after its version line", DocumentUpTo(full, 13), incomplete.arg(LineOf(14))},
+        {"... ending after the proxy port", DocumentUpTo(full, 28), incomplete.arg(LineOf(29))},
+        {"... ending before its last line", DocumentUpTo(full, 30) + Join(lines.mid(LineOf(31), 11)),
+         incomplete.arg(LineOf(31) + 11)},
+        {"... ending inside its last line", cutInside(LineOf(31) + 11).chopped(3), incomplete.arg(LineOf(31) + 12)},
+        {"a later version's document ending early", WithVersion(DocumentUpTo(full, 28), "2.1.0040"),
+         incomplete.arg(LineOf(29))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bad = modeltest::WriteTempFile("bad document.pgr", c.bytes);
+        // The open document differs from the bad one everywhere it could.
+        RestoreUpdateStartupValues();
+        RestoreGlobalStartupValues();
+        g_iPortfolioCount = 2;
+        g_Portfolio[0].Ticker = "OPEN";
+        g_sQSPassword = "open password";
+        ASSERT_TRUE(Save(PathOf("open.pgr")));
+        ASSERT_EQ(Load(PathOf("open.pgr")), DocumentLoad::Current);
+        for (qint16 modified : {qint16(0), qint16(-1)}) {
+            g_bDocumentModified = modified;
+            const auto before = DocumentValues();
+            m_boxes.clear();
+            m_view.calls.clear();
+            m_http.calls.clear();
+
+            EXPECT_EQ(Load(bad), DocumentLoad::Failed);
+            EXPECT_EQ(m_boxes.count(), 1);
+            const QString prompt = m_boxes.prompts().value(0);
+            if (c.why.isEmpty())
+                EXPECT_TRUE(prompt.startsWith(DamagedMessage(bad, ""))) << qPrintable(prompt);
+            else
+                EXPECT_EQ(prompt, c.damaged ? DamagedMessage(bad, c.why) : CannotReadMessage(bad, c.why));
+            ExpectSameValues(before, DocumentValues());
+            EXPECT_EQ(g_sQSPassword, "open password");
+            EXPECT_EQ(g_bDocumentModified, modified);
+            EXPECT_EQ(m_view.calls, QStringList());
+            EXPECT_EQ(m_http.calls, QStringList());
+        }
     }
 }
 

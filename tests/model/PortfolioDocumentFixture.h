@@ -36,6 +36,16 @@ inline const QString kDialUpMessage = "CIRAS.OCX is missing or not registered.  
                                       "installed on PC to initiate a dial-up connection.";
 inline const QString kOlderMessage = "Your data file is an older version.  Saving this file will convert it to the new version.";
 
+// The message of a document that cannot be read: the file, then why.
+inline QString CannotReadMessage(const QString& path, const QString& why)
+{
+    return "The file " + path + " cannot be read: " + why;
+}
+inline QString DamagedMessage(const QString& path, const QString& detail)
+{
+    return CannotReadMessage(path, "it is damaged, or it is not a portfolio document.\n\n" + detail);
+}
+
 // ------------------------------------------------------------------ fakes
 
 // Records what the load asks of the main window.
@@ -190,6 +200,12 @@ inline QByteArray DocumentUpTo(const QByteArray& bytes, int lastGroup)
 {
     const auto lines = Parse(bytes);
     return Join(lines.mid(0, LineOf(lastGroup + 1)));
+}
+
+// The document as another version of the program would have written it.
+inline QByteArray WithVersion(QByteArray bytes, const QByteArray& version)
+{
+    return bytes.replace("\"" + GetVersionString().toLatin1() + "\"", "\"" + version + "\"");
 }
 
 class PortfolioDocument : public testenv::StartupState {

@@ -1,5 +1,5 @@
 // The rules a document load applies: dial-up, the window, the proxy settings
-// handed to the HTTP client, the pager user name, missing and empty files.
+// handed to the HTTP client, the pager user name, a missing file or folder.
 #include "PortfolioDocumentFixture.h"
 
 TEST_F(PortfolioDocument, DialUpMissingMeansADirectConnectionToBeSaved)
@@ -98,7 +98,7 @@ TEST_F(PortfolioDocument, UserNameIsAlwaysTwentyFiveCharacters)
     EXPECT_EQ(Parse(SavedDocument())[LineOf(6)][0], "\"" + QString("Al").leftJustified(25) + "\"");
 }
 
-TEST_F(PortfolioDocument, MissingAndEmptyFiles)
+TEST_F(PortfolioDocument, MissingFileAndFolders)
 {
     SetEveryValue();
     g_sQSPassword = "legacy";
@@ -114,20 +114,10 @@ TEST_F(PortfolioDocument, MissingAndEmptyFiles)
     EXPECT_EQ(m_view.calls, QStringList());
     EXPECT_FALSE(QFileInfo::exists(missing));
 
-    // An empty file changes nothing but the legacy password, and the document counts as unchanged.
-    g_sQSPassword = "legacy";
-    m_boxes.clear();
-    const QString empty = modeltest::WriteTempFile("empty.pgr", "");
-    EXPECT_EQ(Load(empty), DocumentLoad::Current);
-    EXPECT_EQ(m_boxes.prompts(), QStringList());
-    ExpectSameValues(before, DocumentValues());
-    EXPECT_EQ(g_bDocumentModified, 0);
-    EXPECT_EQ(m_view.calls, (QStringList{"caption Quorvane - " + empty, "menus mail=1", "viewer", "panel"}));
-    EXPECT_EQ(m_http.calls, QStringList());
-
     // A folder that does not exist, and a folder in place of the file.
     m_boxes.clear();
     EXPECT_EQ(Load(PathOf("nofolder/x.pgr")), DocumentLoad::Failed);
     EXPECT_EQ(Load(m_dir), DocumentLoad::Failed);
-    EXPECT_EQ(m_boxes.prompts(), (QStringList{"Path not found", "Path/File access error"}));
+    EXPECT_EQ(m_boxes.prompts(), (QStringList{CannotReadMessage(PathOf("nofolder/x.pgr"), "its folder does not exist."),
+                                              CannotReadMessage(m_dir, "it is a folder, or you are not allowed to read it.")}));
 }

@@ -1,5 +1,6 @@
 // Older portfolio documents: what a document that ends early keeps, and the
-// stop bits of older writers.
+// stop bits of older writers. An older program wrote fewer groups; this
+// version's own documents that end early are damaged (PortfolioDocumentFaultsTest).
 #include "PortfolioDocumentFixture.h"
 
 TEST_F(PortfolioDocument, StopBitsFollowTheWritersRevision)
@@ -38,6 +39,43 @@ TEST_F(PortfolioDocument, StopBitsFollowTheWritersRevision)
     EXPECT_EQ(m_boxes.count(), 0);  // an older writer alone shows no message
 }
 
+// A program older than this one, but not so old that its stop bits move.
+const QByteArray kOlderWriter = "2.0.0032";
+
+TEST_F(PortfolioDocument, OlderProgramsDocumentsThatEndEarlyAreConverted)
+{
+    SetEveryValue();
+    g_iQuoteService = 2;
+    const QByteArray full = SavedDocument();
+    const QString ticker = g_Portfolio[0].Ticker;
+    struct Case {
+        QByteArray version;
+        int lastGroup;
+        qint16 stopBits;
+    };
+    const Case cases[] = {
+        {"2.0.0032", 13, 1}, {"2.0.0032", 30, 1}, {"2.0.0023", 22, 1}, {"2.0.0022", 13, 0}, {"2.0.0022", 28, 0},
+        {"1.5", 16, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.toStdString() + " to group " + std::to_string(c.lastGroup));
+        const QString path = modeltest::WriteTempFile("old.pgr", WithVersion(DocumentUpTo(full, c.lastGroup), c.version));
+        g_Portfolio[0].Ticker = "BEFORE";
+        g_bDocumentModified = 0;
+        m_boxes.clear();
+        m_view.calls.clear();
+
+        EXPECT_EQ(Load(path), DocumentLoad::Older);
+        EXPECT_EQ(m_boxes.prompts(), QStringList{kOlderMessage});
+        EXPECT_EQ(g_bDocumentModified, -1);
+        EXPECT_EQ(g_Portfolio[0].Ticker, ticker);
+        EXPECT_EQ(g_iPagerStopBits, c.stopBits);
+        EXPECT_EQ(m_view.calls.value(0), "caption Quorvane - " + path);
+        g_iPagerStopBits = 1;
+        g_iQSStopBits = 1;
+    }
+}
+
 // Sets every value of the groups after the given one to something else, and
 // returns them as they are then.
 QMap<QString, QString> ChangeGroupsAfter(int group)
@@ -69,7 +107,7 @@ TEST_F(PortfolioDocument, ADocumentEndingAfterGroup13KeepsEverythingLater)
     SetEveryValue();
     g_iQuoteService = 2;
     const QByteArray full = SavedDocument();
-    const QString path = modeltest::WriteTempFile("old.pgr", DocumentUpTo(full, 13));
+    const QString path = modeltest::WriteTempFile("old.pgr", WithVersion(DocumentUpTo(full, 13), kOlderWriter));
     const auto read = DocumentValues();
     const auto previous = ChangeGroupsAfter(13);
     g_bDocumentModified = 0;
@@ -100,7 +138,7 @@ TEST_F(PortfolioDocument, ADocumentEndingAfterGroup16KeepsTheOptionFlagsItRead)
     SetEveryValue();
     g_iConnectionType = 0;
     const QByteArray full = SavedDocument();
-    const QString path = modeltest::WriteTempFile("old.pgr", DocumentUpTo(full, 16));
+    const QString path = modeltest::WriteTempFile("old.pgr", WithVersion(DocumentUpTo(full, 16), kOlderWriter));
     ChangeGroupsAfter(13);
     g_iConnectionType = 0;
     for (int i = 0; i < g_iPortfolioCount; ++i) g_Portfolio[i].IsOption = 0;
@@ -116,7 +154,7 @@ TEST_F(PortfolioDocument, ADocumentWithoutGroup29GivesEveryEntryTheQuoteService)
 {
     SetEveryValue();
     const QByteArray full = SavedDocument();
-    const QString path = modeltest::WriteTempFile("old.pgr", DocumentUpTo(full, 28));
+    const QString path = modeltest::WriteTempFile("old.pgr", WithVersion(DocumentUpTo(full, 28), kOlderWriter));
     for (int i = 0; i < kPortfolioSlots; ++i) g_Portfolio[i].ServerID = 1;
 
     EXPECT_EQ(Load(path), DocumentLoad::Older);

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "ShellFixture.h"
+#include "common/VersionText.h"
 #include "model/PortfolioDocument.h"
 #include "shell/frmMain.h"
 
@@ -80,15 +81,68 @@ TEST_F(DocumentCommands, CancelledOpenChangesNothing)
 
 TEST_F(DocumentCommands, ADocumentThatCannotBeReadKeepsTheOpenOne)
 {
-    const QString path = MakeDocument("first.pgr", "IBM");
+    // This version's document, to be cut after its first lines.
+    QFile whole(MakeDocument("whole.pgr", "MSFT"));
+    const QString path = MakeDocument("first.pgr", "IBM", true);
     Open(path);
-    const QString broken = folder + "/broken.pgr";
-    WriteProgramFile("broken.pgr", "\"\",\"\",\"\",\"\",not a number\r\n");
-    Open(broken);
-    EXPECT_EQ(boxes.count(), 1);
-    EXPECT_EQ(g_sDocumentPath, path);
-    EXPECT_EQ(Caption(), "Quorvane - " + path);
-    EXPECT_EQ(g_Portfolio[0].Ticker, "IBM");
+    ASSERT_EQ(g_bDocumentModified, 0);
+    // Settings of the open document that the others do not hold.
+    const QString smtpHost = g_sSMTPHostName = "mail.example.com";
+    const qint16 frequency = g_iFrequency = 15;
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = whole.readAll().split('\n');
+    auto firstLines = [&](int n) { return lines.mid(0, n).join('\n') + '\n'; };
+    QByteArray noise(2000, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + i / 3) % 251);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString why;
+    } cases[] = {
+        {"random bytes", noise, "it is damaged, or it is not a portfolio document."},
+        {"a bad number field", "\"\",\"\",\"\",\"\",not a number\r\n",
+         "it is damaged, or it is not a portfolio document.\n\nLine 1, field 5 should be a number, but it holds "
+         "\"not a number\"."},
+        {"ending before its version line", firstLines(9), "it is damaged, or it is not a portfolio document.\n\nIt ends "
+         "after line 9, before the line that names the program version that wrote it."},
+        {"ending after its version line", firstLines(20), "it is damaged, or it is not a portfolio document.\n\nIt ends "
+         "after line 20, before the document is complete."},
+        {"an empty file", "", "it is empty, so it is not a portfolio document."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteProgramFile("broken.pgr", c.bytes);
+        const QString broken = folder + "/broken.pgr";
+        boxes.clear();
+        Open(broken);
+        EXPECT_EQ(boxes.count(), 1);
+        const MessageBoxRequest asked = boxes.asked().value(0);
+        EXPECT_TRUE(asked.prompt.startsWith("The file " + broken + " cannot be read: " + c.why)) << qPrintable(asked.prompt);
+        EXPECT_EQ(asked.title, AppTitle());
+        // The open document, its name and its settings stay as they were.
+        EXPECT_EQ(g_sDocumentPath, path);
+        EXPECT_EQ(Caption(), "Quorvane - " + path);
+        EXPECT_EQ(g_Portfolio[0].Ticker, "IBM");
+        EXPECT_EQ(g_iPortfolioCount, 1);
+        EXPECT_EQ(g_sSMTPHostName, smtpHost);
+        EXPECT_EQ(g_iFrequency, frequency);
+        EXPECT_EQ(window->chkScheduleEnable->checkState(), Qt::Checked);
+        EXPECT_EQ(g_bDocumentModified, 0);
+    }
+
+    // An older program's document that ends early is converted and becomes the open one.
+    QByteArray older = firstLines(20);
+    older.replace("\"" + GetVersionString().toLatin1() + "\"", "\"2.0.0022\"");
+    WriteProgramFile("older.pgr", older);
+    boxes.clear();
+    Open(folder + "/older.pgr");
+    EXPECT_EQ(boxes.prompts(),
+              QStringList{"Your data file is an older version.  Saving this file will convert it to the new version."});
+    EXPECT_EQ(g_sDocumentPath, folder + "/older.pgr");
+    EXPECT_EQ(Caption(), "Quorvane - " + folder + "/older.pgr");
+    EXPECT_EQ(g_Portfolio[0].Ticker, "MSFT");
+    EXPECT_EQ(g_bDocumentModified, -1);
 }
 
 TEST_F(DocumentCommands, NewStartsAnEmptyUntitledDocumentFromTheCurrentSettings)

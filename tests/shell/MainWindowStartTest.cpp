@@ -314,6 +314,54 @@ TEST_F(MainWindowStart, CommandLineDocumentOpensAfterTheStartupDocument)
     EXPECT_EQ(g_bDocumentModified, 0);
 }
 
+TEST_F(MainWindowStart, ADamagedStartupOrCommandLineDocumentIsRefusedAndTheStartGoesOn)
+{
+    InitAppPath();
+    const QString startup = folder + "/DEFAULT.PGR";
+    WriteDocument(startup, [] {
+        OneEntry("MSFT");
+        g_iFrequency = 15;
+    });
+    // This version's document that lost its end after line 17.
+    const QString damaged = folder + "/damaged.pgr";
+    WriteDocument(damaged, [] {
+        OneEntry("IBM");
+        g_iFrequency = 30;
+    });
+    WriteProgramFile("damaged.pgr", ReadFile(damaged).split('\n').mid(0, 17).join('\n') + '\n');
+    auto refusal = [&](const QString& path) {
+        return QStringList{"The file " + path + " cannot be read: it is damaged, or it is not a portfolio document."
+                           "\n\nIt ends after line 17, before the document is complete."};
+    };
+
+    {
+        // A good startup document stays open after a damaged one on the command line.
+        frmMain w;
+        ASSERT_TRUE(w.Load({damaged}));
+        EXPECT_EQ(boxes.prompts(), refusal(damaged));
+        EXPECT_EQ(g_sDocumentPath, startup);
+        EXPECT_EQ(w.windowTitle(), "Quorvane - " + startup);
+        EXPECT_EQ(g_Portfolio[0].Ticker, "MSFT");
+        EXPECT_EQ(g_iFrequency, 15);
+        EXPECT_EQ(g_bDocumentModified, 0);
+        EXPECT_TRUE(DocumentMenusEnabled(w));
+    }
+
+    // A damaged startup document: the program starts as without one.
+    SaveSetting(AppTitle(), "Settings", "DefaultFile", damaged);
+    RestoreStartupState();
+    boxes.clear();
+    frmMain w;
+    ASSERT_TRUE(w.Load());
+    EXPECT_EQ(boxes.prompts(), refusal(damaged));
+    EXPECT_EQ(g_sDocumentPath, "");
+    EXPECT_EQ(w.windowTitle(), "Quorvane");
+    EXPECT_EQ(g_iPortfolioCount, 0);
+    EXPECT_EQ(g_iFrequency, 60);
+    EXPECT_EQ(g_sOpenTime, "9:30 am");
+    EXPECT_TRUE(DocumentMenusDisabled(w));
+}
+
 TEST_F(MainWindowStart, SwitchesOfTheStartupDocumentShowWithoutMarkingItChanged)
 {
     InitAppPath();

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <cstdio>
 
 #include "common/AppendTerminal.h"
@@ -35,6 +38,32 @@ QList<ButtonSpec> buttonsFor(int buttons)
     }
 }
 
+// The narrowest a box may be so that the window manager shows its title whole:
+// the title at the larger of the application's and the title-bar font, plus
+// room for the title bar's icon and its minimise, maximise and close buttons
+// (each about as wide as the bar is high, which is some line heights).
+int TitleWidth(const QString& title)
+{
+    int width = 0;
+    for (const QFont& font : {QApplication::font(), QApplication::font("QMdiSubWindowTitleBar")}) {
+        const QFontMetrics fm(font);
+        width = std::max(width, fm.horizontalAdvance(title) + 8 * fm.height());
+    }
+    return width;
+}
+
+// QMessageBox sizes itself to its text and leaves little room for its title, so
+// a short message got a title cut to its first letter.
+void KeepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins m = grid->contentsMargins();
+    const int width = TitleWidth(box.windowTitle()) - m.left() - m.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 int ShowMessageBox(const MessageBoxRequest& req)
 {
     // Without a widget application there is nobody to ask: say it on stderr and
@@ -62,6 +91,7 @@ int ShowMessageBox(const MessageBoxRequest& req)
         if (s.answer == defaultAnswer) box.setDefaultButton(s.button);
     }
     if (specs.size() == 1) box.setEscapeButton(specs[0].button);
+    KeepTitleWhole(box);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& s : specs)
         if (s.button == clicked) return s.answer;
