@@ -357,12 +357,12 @@ TEST_F(MainWindowStart, AFailingStepIsReportedAndTheStartGoesOn)
 
 TEST_F(MainWindowStart, WithoutTheHttpLibraryTheProgramSaysWhyAndEnds)
 {
-    // The class is registered to a file that is no library.
+    // The program's own libweblane.so is a file that is no library.
     QDir().mkpath(folder);
     WriteProgramFile("libweblane.so", "not a library");
-    com::RegisterClassEntry({ICHTTP::ProgID, ICHTTP::CLSID, "CHTTP", "HTTP client"}, folder + "/libweblane.so");
+    com::SetLibrarySearchFolders({folder});
     struct Restore {
-        ~Restore() { com::UnregisterClassEntry(ICHTTP::ProgID); }
+        ~Restore() { com::SetLibrarySearchFolders({}); }
     } restore;
 
     frmMain w;
