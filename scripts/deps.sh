@@ -15,7 +15,7 @@ done < "$here/packages.txt"
 # system services these packages bring are not wanted (package:service).
 test_servers=(dovecot-pop3d:dovecot tinyproxy:tinyproxy)
 starts_at_boot() {
-  if command -v systemctl >/dev/null 2>&1 && systemctl is-enabled --quiet "$1" 2>/dev/null; then
+  if command -v systemctl >/dev/null 2>&1 && [ "$(systemctl is-enabled "$1" 2>/dev/null)" = enabled ]; then
     return 0
   fi
   compgen -G "/etc/rc[2-5].d/S[0-9][0-9]$1" >/dev/null
