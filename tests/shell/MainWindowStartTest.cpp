@@ -20,7 +20,7 @@
 #include "platform/SmtpControl.h"
 #include "update/MailControls.h"
 #include "update/RAS.h"
-#include "shell/UserSettings.h"
+#include "update/UserSettings.h"
 #include "shell/frmIntro.h"
 #include "shell/frmMain.h"
 #include "platform/UrlOpener.h"
