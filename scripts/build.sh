@@ -4,10 +4,16 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORVANE_BUILD_DIR:-$root/build}
-if [ -e "$build" ] && [ ! -w "$build" ]; then
-  echo "$build belongs to another user (was a script run with sudo?)." >&2
-  echo "Give it back to yourself with:  sudo chown -R $(id -un): $build" >&2
-  exit 1
+# A run under sudo leaves the build folder, or files inside it, to root: a
+# plain run then cannot write them. Find the first one and say how to repair.
+if [ -e "$build" ]; then
+  foreign=$(find "$build" ! -writable -print -quit 2>/dev/null) || foreign=${foreign:-$build}
+  if [ -n "$foreign" ]; then
+    echo "$foreign belongs to another user (was a script run with sudo?)." >&2
+    echo "Give the build folder back to yourself with:  sudo chown -R \"\$(id -un)\": $build" >&2
+    echo "(or remove it with:  sudo rm -rf $build)" >&2
+    exit 1
+  fi
 fi
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} >/dev/null

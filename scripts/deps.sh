@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are not installed yet.
+# Installs the Debian packages listed in scripts/packages.txt that are not installed yet,
+# and keeps the servers that the tests start themselves from starting at boot.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 missing=()
@@ -9,17 +10,70 @@ while read -r pkg; do
     missing+=("$pkg")
   fi
 done < "$here/packages.txt"
-if [ ${#missing[@]} -eq 0 ]; then
+
+# The tests run their own mail server and proxy on ports of their own; the
+# system services these packages bring are not wanted (package:service).
+test_servers=(dovecot-pop3d:dovecot tinyproxy:tinyproxy)
+starts_at_boot() {
+  if command -v systemctl >/dev/null 2>&1 && [ "$(systemctl is-enabled "$1" 2>/dev/null)" = enabled ]; then
+    return 0
+  fi
+  compgen -G "/etc/rc[2-5].d/S[0-9][0-9]$1" >/dev/null
+}
+# The services to disable: those enabled now and those the installation brings.
+services=()
+for entry in "${test_servers[@]}"; do
+  pkg=${entry%%:*} service=${entry#*:}
+  if starts_at_boot "$service" || printf '%s\n' "${missing[@]}" | grep -qx "$pkg"; then
+    services+=("$service")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ] && [ ${#services[@]} -eq 0 ]; then
   exit 0
 fi
-echo "Installing: ${missing[*]}"
+
+# What is left to do needs root: as root it is done directly, otherwise
+# through sudo. Without sudo, say what to run as root instead.
+cannot_sudo() {
+  echo "$1" >&2
+  echo "Run these commands as root (for example after \"su -\"):" >&2
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "    apt-get update" >&2
+    echo "    apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  fi
+  if [ ${#services[@]} -gt 0 ]; then
+    echo "    systemctl disable --now ${services[*]}" >&2
+  fi
+  echo "then run your command (./scripts/run.sh or ./scripts/test.sh) again." >&2
+  echo "The package list is $here/packages.txt." >&2
+  exit 1
+}
 # sudo drops most of the environment: the front end is passed to apt through env.
-sudo_cmd=(env DEBIAN_FRONTEND=noninteractive)
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo env DEBIAN_FRONTEND=noninteractive); fi
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-# tinyproxy is started by the tests themselves; the system service is not wanted.
-if printf '%s\n' "${missing[@]}" | grep -qx tinyproxy; then
-  "${sudo_cmd[@]}" systemctl disable --now tinyproxy >/dev/null 2>&1 || true
-  "${sudo_cmd[@]}" service tinyproxy stop >/dev/null 2>&1 || true
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    cannot_sudo "Installing the packages the program needs takes root rights, and sudo is not installed."
+  fi
+  if ! sudo -v; then
+    cannot_sudo "Installing the packages the program needs takes root rights, and sudo did not give them to $(id -un)."
+  fi
+  as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+for service in "${services[@]}"; do
+  if starts_at_boot "$service"; then
+    echo "Disabling the system service $service (the tests start their own)."
+    "${as_root[@]}" systemctl disable "$service" >/dev/null 2>&1 ||
+      "${as_root[@]}" update-rc.d "$service" disable >/dev/null 2>&1 || true
+    if starts_at_boot "$service"; then
+      echo "The system service $service could not be disabled; it will start at boot." >&2
+    fi
+  fi
+  "${as_root[@]}" service "$service" stop >/dev/null 2>&1 || true
+done

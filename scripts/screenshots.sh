@@ -7,9 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORVANE_BUILD_DIR:-$root/build}
 out=${1:-$root/docs/screenshots}
 shift || true
-"$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$build" -j"$(nproc)" --target quorvane_screens weblane orvanta
+"$root/scripts/build.sh" quorvane_screens weblane orvanta
 mkdir -p "$out"
 # Xvfb picks a free display number and writes it to the descriptor it is given.
 fifo=$(mktemp -u)

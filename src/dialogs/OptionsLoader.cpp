@@ -26,7 +26,7 @@
 #include "model/ServerFiles.h"
 #include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
-#include "shell/UserSettings.h"
+#include "update/UserSettings.h"
 
 using namespace options;
 

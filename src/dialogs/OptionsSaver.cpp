@@ -24,8 +24,8 @@
 #include "model/Global.h"
 #include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
-#include "shell/UserSettings.h"
 #include "update/ServerFileUpdate.h"
+#include "update/UserSettings.h"
 #include "versioncheck/ICWebVersion.h"
 
 using namespace options;

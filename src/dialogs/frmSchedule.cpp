@@ -17,7 +17,7 @@
 #include "dialogs/FieldChecks.h"
 #include "model/Global.h"
 #include "platform/MessageBox.h"
-#include "shell/Schedule.h"
+#include "update/Schedule.h"
 
 namespace {
 

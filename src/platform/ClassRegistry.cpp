@@ -56,6 +56,19 @@ void setError(QString* error, const QString& text)
 {
     if (error) *error = text;
 }
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// Set by tests to stand for the folders of the program's own libraries.
+QStringList& libraryFoldersOverride()
+{
+    static QStringList folders;
+    return folders;
+}
 } // namespace
 
 bool RegisterClassEntry(const ClassEntry& entry, const QString& libraryPath)
@@ -95,8 +108,14 @@ QString ServerOfClass(const QString& clsid)
     return GetSetting(kClasses, normalisedClsid(clsid), QStringLiteral("InprocServer"));
 }
 
+void SetLibrarySearchFolders(const QStringList& folders)
+{
+    libraryFoldersOverride() = folders;
+}
+
 QStringList LibrarySearchFolders()
 {
+    if (!libraryFoldersOverride().isEmpty()) return libraryFoldersOverride();
     QStringList folders;
 #ifdef QUORVANE_LIBRARY_DIR
     folders << QStringLiteral(QUORVANE_LIBRARY_DIR);
@@ -149,17 +168,21 @@ void* CreateObjectByProgId(const QString& progId, const char* iid, QString* erro
 {
     QString clsid = ClsidFromProgId(progId);
     QString server = ServerOfClass(clsid);
-    if (clsid.isEmpty() || server.isEmpty() || !QFileInfo(server).isFile()) {
-        // Not registered (or the registered file has gone): register the
-        // library that the program identifier names, then look again.
-        const QString library = LibraryFileForProgId(progId);
-        if (library.isEmpty()) {
+    // The program uses the library of its own build or installation. A class
+    // that is not registered, whose registered file has gone, or that names
+    // another file (the library of another build, recorded by that build's
+    // program in the same per-user store) is registered from its own library.
+    const QString own = LibraryFileForProgId(progId);
+    const bool usable = !clsid.isEmpty() && !server.isEmpty() && QFileInfo(server).isFile();
+    const bool elsewhere = usable && !own.isEmpty() && !sameFile(server, own);
+    if (!usable || elsewhere) {
+        if (own.isEmpty()) {
             setError(error, QStringLiteral("Class not registered: %1").arg(progId));
             return nullptr;
         }
         QString why;
-        if (!Succeeded(RegisterServer(library, &why))) {
-            setError(error, QStringLiteral("Cannot register %1: %2").arg(library, why));
+        if (!Succeeded(RegisterServer(own, &why))) {
+            setError(error, QStringLiteral("Cannot register %1: %2").arg(own, why));
             return nullptr;
         }
         clsid = ClsidFromProgId(progId);

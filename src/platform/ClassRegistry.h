@@ -66,11 +66,13 @@ QV_PLATFORM_API QString ProgIdFromClsid(const QString& clsid);
 // The library file registered for a class identifier (empty when none).
 QV_PLATFORM_API QString ServerOfClass(const QString& clsid);
 
-// Where a library of the program is looked for when its classes are not
-// registered yet (or its registered file has gone): the folder of the build
-// that made the program, and the program's own folder. The library of
-// "Weblane.CHTTP" is libweblane.so.
+// Where the program's own libraries are: the folder of the build that made
+// the program, and the program's own folder. Creating an object always uses
+// the library found here; a registration naming another file is replaced.
+// The library of "Weblane.CHTTP" is libweblane.so.
 QV_PLATFORM_API QStringList LibrarySearchFolders();
+// Points the search at other folders (tests); empty restores the default.
+QV_PLATFORM_API void SetLibrarySearchFolders(const QStringList& folders);
 QV_PLATFORM_API QString LibraryFileForProgId(const QString& progId);
 
 // Loads a library (it stays loaded) and calls its DllRegisterServer.
@@ -81,7 +83,8 @@ QV_PLATFORM_API HRESULT CanUnloadServer(const QString& libraryPath);
 
 // Makes a new object of the class registered under progId and returns the
 // interface iid of it, or null (error, when given, receives why). A class
-// not registered yet is registered from its library first.
+// not registered yet, or registered to a file other than the program's own
+// library, is registered from the program's own library first.
 QV_PLATFORM_API void* CreateObjectByProgId(const QString& progId, const char* iid, QString* error = nullptr);
 
 // ---- the library side: what a self-registering library records about itself.

@@ -20,7 +20,7 @@
 #include "platform/SmtpControl.h"
 #include "update/MailControls.h"
 #include "update/RAS.h"
-#include "shell/UserSettings.h"
+#include "update/UserSettings.h"
 #include "shell/frmIntro.h"
 #include "shell/frmMain.h"
 #include "platform/UrlOpener.h"
@@ -405,12 +405,12 @@ TEST_F(MainWindowStart, AFailingStepIsReportedAndTheStartGoesOn)
 
 TEST_F(MainWindowStart, WithoutTheHttpLibraryTheProgramSaysWhyAndEnds)
 {
-    // The class is registered to a file that is no library.
+    // The program's own libweblane.so is a file that is no library.
     QDir().mkpath(folder);
     WriteProgramFile("libweblane.so", "not a library");
-    com::RegisterClassEntry({ICHTTP::ProgID, ICHTTP::CLSID, "CHTTP", "HTTP client"}, folder + "/libweblane.so");
+    com::SetLibrarySearchFolders({folder});
     struct Restore {
-        ~Restore() { com::UnregisterClassEntry(ICHTTP::ProgID); }
+        ~Restore() { com::SetLibrarySearchFolders({}); }
     } restore;
 
     frmMain w;

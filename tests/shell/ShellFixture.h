@@ -23,10 +23,10 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
-#include "shell/Schedule.h"
 #include "shell/frmMain.h"
 #include "support/TestEnv.h"
 #include "update/MinuteTimer.h"
+#include "update/Schedule.h"
 #include "update/StartupState.h"
 #include "update/UpdateCycle.h"
 

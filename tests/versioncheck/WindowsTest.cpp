@@ -1,11 +1,15 @@
 // The checker's two windows as the user sees them, driven through the library:
 // both layouts of frmVersion, its buttons, the message window, and the class's
 // registration and surface.
+#include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include "HTTP/ICCookie.h"
+#include "HTTP/ICHTTP.h"
+#include "HTTP/ICookies.h"
 #include "VersionFixture.h"
 #include "common/ui/Twips.h"
 #include "platform/SettingsStore.h"
@@ -202,4 +206,61 @@ TEST(OrvantaLibrary, RegistersItsClassAndTypeLibrary)
     EXPECT_FALSE(VisibleWindow("frmVersion"));  // made, not shown
     checker.reset();
     EXPECT_EQ(com::CanUnloadServer(lib), com::S_OK);
+}
+
+// Another build of the program (a second clone, an older installation) shares
+// the per-user class registry: its libraries may be the ones registered when
+// this build starts. This build still loads and registers its own.
+TEST(OrvantaLibrary, TheProgramLoadsItsOwnLibrariesWhateverTheRegistryNames)
+{
+    const QString other = testenv::MakeTempDir();
+    struct Class {
+        const char* progId;
+        const char* clsid;
+        const char* name;
+        QString own;
+    } classes[] = {
+        {ICHTTP::ProgID, ICHTTP::CLSID, "CHTTP", {}},
+        {ICookies::ProgID, ICookies::CLSID, "Cookies", {}},
+        {ICCookie::ProgID, ICCookie::CLSID, "CCookie", {}},
+        {ICWebVersion::ProgID, ICWebVersion::CLSID, "CWebVersion", {}},
+    };
+    for (Class& c : classes) {
+        c.own = QFileInfo(com::LibraryFileForProgId(QString::fromLatin1(c.progId))).canonicalFilePath();
+        ASSERT_FALSE(c.own.isEmpty()) << c.progId;
+        // The other build's copy of the library, registered by its program.
+        const QString copy = other + "/" + QFileInfo(c.own).fileName();
+        if (!QFileInfo::exists(copy)) {
+            ASSERT_TRUE(QFile::copy(c.own, copy));
+        }
+        com::RegisterClassEntry({c.progId, c.clsid, c.name, "another build"}, copy);
+    }
+
+    QString why;
+    auto http = com::CreateObject<ICHTTP>(QString::fromLatin1(ICHTTP::ProgID), &why);
+    ASSERT_TRUE(http) << qPrintable(why);
+    auto checker = com::CreateObject<ICWebVersion>(QString::fromLatin1(ICWebVersion::ProgID), &why);
+    ASSERT_TRUE(checker) << qPrintable(why);
+    EXPECT_TRUE(com::CreateObject<ICookies>(QString::fromLatin1(ICookies::ProgID), &why)) << qPrintable(why);
+
+    // The registry now names this build's libraries ...
+    for (const Class& c : classes)
+        EXPECT_EQ(QFileInfo(com::ServerOfClass(c.clsid)).canonicalFilePath(), c.own) << c.progId;
+    // ... and the process maps them, and nothing of the other build.
+    QFile maps("/proc/self/maps");
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    QStringList mapped;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash < 0) continue;
+        const QString path = QString::fromLocal8Bit(line.mid(slash));
+        const QString name = QFileInfo(path).fileName();
+        if (name == "libweblane.so" || name == "liborvanta.so" || path.startsWith(other)) mapped << path;
+    }
+    mapped.removeDuplicates();
+    EXPECT_EQ(mapped.size(), 2) << qPrintable(mapped.join("\n"));
+    for (const QString& path : mapped) {
+        EXPECT_FALSE(path.startsWith(other)) << qPrintable(path);
+        EXPECT_TRUE(path == classes[0].own || path == classes[3].own) << qPrintable(path);
+    }
 }

@@ -1,4 +1,4 @@
-#include "shell/Schedule.h"
+#include "update/Schedule.h"
 
 #include <QRegularExpression>
 

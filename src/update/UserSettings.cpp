@@ -1,4 +1,4 @@
-#include "shell/UserSettings.h"
+#include "update/UserSettings.h"
 
 #include <QFile>
 
