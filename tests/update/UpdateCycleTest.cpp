@@ -3,6 +3,7 @@
 // pseudo-terminal. Each case compares the activity lines in order and what
 // reached the pager, byte for byte.
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "CycleFixture.h"
@@ -460,6 +461,56 @@ TEST_F(UpdateCycleTest, UpdateChecksComeRightAfterConnecting)
     EXPECT_EQ(connected, 0);
     EXPECT_TRUE(lines.mid(connected + 1, quotes - connected - 1).contains("Server.dat (12/01/2026)"))
         << lines.join(" | ").toStdString();
+}
+
+// A version service that fails (an error answer, or a peer that takes the
+// question and never answers) is asked once: the next update does not ask it
+// again. The failure is said once per question and is never "up-to-date".
+TEST_F(UpdateCycleTest, AFailingVersionServiceIsNotAskedAgainAtTheNextUpdate)
+{
+    g_bCheckUpdates = true;
+    SaveSetting(AppTitle(), "VersionService", "Host", QStringLiteral("127.0.0.1:%1").arg(Server().port()));
+    SaveSetting(AppTitle(), "VersionService", "ProductID", "20000133581");
+    g_sServerListDate = g_sServerDefinitionsDate = "12/01/2026";
+    const QString version = "/cgi-bin/orvanta.cgi?productid=20000133581&version=" + GetVersionString();
+    const QString files = "/cgi-bin/orvanta.cgi?productid=20000133581";
+    const struct Case {
+        const char* name;
+        QJsonObject answer;
+    } cases[] = {
+        {"error answer", Page("<html>down</html>", "HTTP/1.1 503 Service Unavailable")},
+        // Its 40 s time-out is 0.4 s at the test's time scale.
+        {"never answers", QJsonObject{{"mode", "stall"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Server().reset());
+        StatusBox().setText(QString());
+        DeleteSetting(AppTitle(), "Settings", "Orvanta");
+        DeleteSetting(AppTitle(), "Settings", "OrvantaServer");
+        ASSERT_TRUE(InitOrvanta());
+        ASSERT_TRUE(Script({
+            {version, c.answer},
+            {files, c.answer},
+            {"/cgi-bin/getquote.dll?ticker=csco", Page(Fixture("index_page.html"))},
+            {"/s2?s=IBM", Page(QuotePage("Example Tools", "105.25", "+1.50"))},
+            {"/s2?s=MSFT", Page(QuotePage("Example Soft", "88.13", "-0.75"))},
+        }));
+
+        UpdateCycle(false, true, false);
+        UpdateCycle(false, true, false);
+        ReleaseOrvanta();
+
+        EXPECT_EQ(L(Requests().filter("/cgi-bin/orvanta.cgi")), L({version, files}));
+        const QStringList lines = ActivityLines();
+        EXPECT_EQ(lines.count("Internet: Quotes Retrieved"), 2);
+        EXPECT_EQ(lines.filter(QRegularExpression("^Orvanta::CheckVersion: .*failed")).size(), 1)
+            << lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.filter(QRegularExpression("^Orvanta::CheckServerVersion: .*failed")).size(), 1)
+            << lines.join(" | ").toStdString();
+        EXPECT_TRUE(lines.filter("up-to-date").isEmpty()) << lines.join(" | ").toStdString();
+    }
+    DeleteSetting(AppTitle(), "VersionService");
 }
 
 // With mail checking on, the mailbox is checked after connecting and before
