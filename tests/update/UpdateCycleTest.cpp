@@ -300,6 +300,55 @@ TEST_F(UpdateCycleTest, NumericPagerOnDirectConnectionDoesNotWait)
     EXPECT_EQ(modem.transcript().count("ATDT5551234,01*100*10525#\r"), 1);
 }
 
+// The configured connection was already up when the cycle started (the user
+// opened it): it is reused, and still hung up before the modem pages, since the
+// pager needs the modem it holds. Another dial-up connection that is up stays up.
+TEST_F(UpdateCycleTest, AConnectionFoundUpIsHungUpBeforeModemPaging)
+{
+    struct Case {
+        const char* name;
+        bool numeric;
+        const char* modemScript;
+        const char* sent;
+    } cases[] = {
+        {"alphanumeric", false, R"({"id": "after_cr"})", "Pager: Message Sent"},
+        {"numeric", true, R"({"dials": [""]})", "Digital Pager: Message 1 Sent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::FakeModem modem(QString::fromLatin1(c.modemScript));
+        ASSERT_TRUE(modem.started());
+        g_iConnectionType = 0;
+        g_bDigitalPager = c.numeric;
+        g_iAlarmMode = 1;
+        g_iDigitalDelay = 2;
+        g_sDigitalPrefix = "";
+        StatusBox().setText(QString());
+        testenv::FakeDialUp found;
+        found.AddEntry("ISP", "alice", "pw-Secret");
+        found.AddEntry("Other ISP");
+        found.SetUp("ISP");
+        found.SetUp("Other ISP");
+
+        // What was up when the pager's wait began.
+        QStringList upWhileWaiting{"<never waited>"};
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (upWhileWaiting.value(0) == "<never waited>" && HeadlessStatusWindow().StatusText() == "Waiting to Dial Pager")
+                upWhileWaiting = found.Active();
+        });
+        watch.start(2);
+
+        UpdateCycle(true, false, false);
+
+        EXPECT_EQ(found.Activations(), 0);  // reused, not dialled
+        EXPECT_EQ(L(upWhileWaiting), L({"Other ISP"}));
+        EXPECT_EQ(L(found.Calls()), L({"deactivate ISP"}));
+        EXPECT_EQ(L(found.Active()), L({"Other ISP"}));
+        EXPECT_TRUE(ActivityLines().contains(c.sent)) << ActivityLines().join(" | ").toStdString();
+    }
+}
+
 // (f) Cancel during the quote run: the run stops after the current quote,
 // nothing is paged, the connection is hung up, the update time is stamped,
 // "Operation Cancelled" is logged and the flag is clear afterwards.
