@@ -51,6 +51,21 @@ void LineClient::SetAbortCheck(std::function<bool()> check)
     abortCheck() = std::move(check);
 }
 
+QString LineClient::ReplyLine(const QByteArray& reply)
+{
+    QString line;
+    for (const char ch : reply) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r' || c == '\n') {
+            if (!line.isEmpty() && !line.endsWith(QLatin1Char(' '))) line += QLatin1Char(' ');
+            continue;
+        }
+        if (line.size() >= kMaxReplyLineChars) return line.left(kMaxReplyLineChars).trimmed() + QStringLiteral("...");
+        line += c < 32 || c == 127 ? QChar('?') : QChar(c);
+    }
+    return line.trimmed();
+}
+
 bool LineClient::isConnected() const
 {
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;

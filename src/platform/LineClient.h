@@ -35,6 +35,12 @@ public:
     // Longest reply kept; a server that sends more is cut off with error 55.
     static constexpr int kMaxReplyBytes = 64 * 1024 * 1024;
 
+    // A server's reply as it may stand in one activity line: its lines joined
+    // by a blank, other control characters shown as "?", and cut to
+    // kMaxReplyLineChars characters followed by "...".
+    static QString ReplyLine(const QByteArray& reply);
+    static constexpr int kMaxReplyLineChars = 300;
+
 Q_SIGNALS:
     // A piece of data as it arrived.
     void DataReceived(const QString& data);

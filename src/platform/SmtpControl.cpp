@@ -72,6 +72,7 @@ int SmtpControl::command(const QByteArray& line)
 int SmtpControl::Send()
 {
     if (isBusy()) return kNoAnswer;
+    m_refusal.clear();
     if (UnsafeValue(Sender) || UnsafeValue(Recipient) || UnsafeValue(Domain)) return kNoAnswer;
     const QString host = !ServerAddress.trimmed().isEmpty() ? ServerAddress.trimmed() : ServerHostName.trimmed();
     if (host.isEmpty()) return kNoAnswer;
@@ -97,6 +98,7 @@ int SmtpControl::Send()
                       && step("DATA\r\n", 354, 354)
                       && step(DataSection(headers, MessageBody), 200, 299);
     const int result = sent ? 0 : (code > 0 ? code : kNoAnswer);
+    if (!sent && code > 0) m_refusal = reply();
     // The farewell is a courtesy: the result is already decided.
     farewell("QUIT\r\n");
     return result;

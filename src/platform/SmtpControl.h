@@ -30,6 +30,9 @@ public:
 
     // The text of the server's last reply.
     QString LastReply() const { return QString::fromLatin1(reply()); }
+    // The server's reply that refused the last Send, as one line (ReplyLine);
+    // empty when that send was accepted or no reply refused it.
+    QString RefusalText() const { return ReplyLine(m_refusal); }
 
     // A sender, recipient or domain that cannot go into a command line (it holds
     // a CR, LF or NUL character).
@@ -41,4 +44,6 @@ public:
 private:
     // Sends one command and waits for its reply; the reply code, or 0 when none came.
     int command(const QByteArray& line);
+
+    QByteArray m_refusal;
 };

@@ -59,6 +59,14 @@ void CIRAS::HangUp()
     DialUpService().Deactivate(entry);
 }
 
+void CIRAS::HangUpEntry(const QString& entry)
+{
+    HangUp();
+    if (entry.isEmpty()) return;
+    requireService();
+    if (DialUpService().ActiveEntries().contains(entry)) DialUpService().Deactivate(entry);
+}
+
 void CIRAS::onServiceState(const QString& entry, int state, int error)
 {
     // Only the connection this control dialled is its business.

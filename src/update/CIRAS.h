@@ -4,8 +4,9 @@
 // name and password, dials the entry named by its properties and hangs up, and
 // passes the service's state events on as StateChange.
 //
-// It only ever hangs up a connection that it dialled itself: a connection that
-// the user (or another program) opened stays up whatever the program does.
+// HangUp only ever takes down a connection that it dialled itself: a connection
+// that the user (or another program) opened stays up. The one exception is
+// HangUpEntry, which frees the modem of the configured entry for paging.
 // Every operation that needs the service raises RuntimeError 339 when the
 // service is not there (no NetworkManager on the system bus).
 #include <QObject>
@@ -41,6 +42,11 @@ public:
     // Hangs up the connection this control dialled (also while it is still
     // being dialled). Does nothing when it dialled none.
     void HangUp();
+
+    // Takes the entry's connection down whoever brought it up (the pager needs
+    // the modem it holds), and hangs up what this control dialled. Other
+    // connections are not touched.
+    void HangUpEntry(const QString& entry);
 
     // The entry this control dialled and has not hung up ("" for none).
     QString OwnedEntry() const { return m_owned; }

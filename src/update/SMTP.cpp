@@ -56,6 +56,7 @@ bool SendSMTPMessage(SmtpControl& smtp, QString& message)
     std::vector<bool> accepted(static_cast<size_t>(g_iPageCount) + 1, false);
     for (int attempt = 0; attempt < kSmtpAttempts; ++attempt) {
         int failed = 0;
+        QString refusal;  // the server's reply to the last part that failed (none after a socket error)
         SetCommStatus(QStringLiteral("Connecting to SMTP Server"));
         for (int k = 1; k <= g_iPageCount; ++k) {
             if (g_bCancelRequested) return false;
@@ -64,6 +65,7 @@ bool SendSMTPMessage(SmtpControl& smtp, QString& message)
             SetCommStatus("Sending Message #" + QString::number(k));
             if (smtp.Send() != 0) {
                 failed = 1;
+                refusal = smtp.RefusalText();
             } else {
                 accepted[static_cast<size_t>(k)] = true;
                 SetCommStatus("Message #" + QString::number(k) + " sent successfully");
@@ -74,7 +76,9 @@ bool SendSMTPMessage(SmtpControl& smtp, QString& message)
         if (!failed) return true;
         if (attempt == kSmtpAttempts - 1) {
             SetCommStatus(QStringLiteral("Unable to send message"));
-            AddStatusLine("Unable to send message: Error" + QString::number(failed));
+            // The server's own words say why (a socket error has its own line already).
+            AddStatusLine("Unable to send message: Error" + QString::number(failed) +
+                          (refusal.isEmpty() ? QString() : " (SMTP server: " + refusal + ")"));
         }
     }
     return false;

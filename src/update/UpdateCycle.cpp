@@ -50,12 +50,13 @@ void Step(F&& f)
 }
 
 // The dial-up connection and the pager share the modem: before the modem
-// pages, a dialled connection is hung up and the modem given time to settle.
-// A direct connection needs neither.
+// pages, the configured connection is hung up, also when it was already up
+// before the cycle, and the modem given time to settle. A direct connection
+// needs neither.
 void FreeModemForPaging()
 {
     if (g_iConnectionType == kDirectConnection) return;
-    Step([] { LoadRas()->CIRAS1.HangUp(); });
+    Step([] { LoadRas()->CIRAS1.HangUpEntry(g_sRASEntry); });
     Step([] {
         SetCommStatus(QStringLiteral("Waiting to Dial Pager"));
         DelaySeconds(kWaitBeforeModemPaging);

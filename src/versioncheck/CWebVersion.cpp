@@ -274,6 +274,14 @@ bool CWebVersion::fetchBulletin(qint16 iBulletin, QString& text)
 
 // ---------------------------------------------------------------- the questions
 
+bool CWebVersion::askedWithoutAnswer(const QString& dateKey, const QString& dateText, const QString& error)
+{
+    dropHTTP();
+    saveSetting(dateKey, dateText);
+    Q_EMIT OrvantaError(error);
+    return false;
+}
+
 bool CWebVersion::trapped(const QString& where, const std::function<bool()>& body)
 {
     CallGuard guard(this);
@@ -297,37 +305,37 @@ bool CWebVersion::CheckVersion()
         const qint16 lastBulletin = integerOf(setting(kLastBulletin, QStringLiteral("0")));
         const QString ignored = setting(kIgnore);
         QString dateText;
+        const QDate now = CurrentDateTime().date();
         if (m_DailyCheck) {
             const QDate last = ReadUsDate(setting(kLastCheck));  // no date: long past
-            const QDate now = CurrentDateTime().date();
             dateText = UsDateText(now);
             if (last.isValid() && !(last.addDays(m_NumDays) < now)) {
                 dropHTTP();
                 return false;
             }
         }
+        auto failed = [&](const QString& why) {
+            const QString next = m_DailyCheck && m_NumDays >= 0
+                                     ? QStringLiteral("on ") + UsDateText(now.addDays(m_NumDays + 1))
+                                     : QStringLiteral("at the next check");
+            return askedWithoutAnswer(kLastCheck, dateText,
+                                      QStringLiteral("Orvanta::CheckVersion: ") + why +
+                                          QStringLiteral("; the version service is asked again ") + next + QStringLiteral("."));
+        };
 
         Q_EMIT OrvantaActivity(QStringLiteral("Checking for version updates and bulletins..."));
         QString answer;
         if (!request(versionQuery(), answer)) {
             if (m_released) return false;
-            dropHTTP();
-            Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckVersion: the question to the version service failed; "
-                                               "the check is made again at the next update."));
-            return false;
+            return failed(QStringLiteral("the question to the version service failed"));
         }
         bool haveVersion = false;
         m_WebVersion = GetTagValue(answer, QStringLiteral("<!NEWVERSION>"), QStringLiteral("<!/NEWVERSION>"), &haveVersion);
         m_DownloadURL = GetTagValue(answer, QStringLiteral("<!DOWNLOADURL>"), QStringLiteral("<!/DOWNLOADURL>"));
         m_Message = GetTagValue(answer, QStringLiteral("<!MESSAGE>"), QStringLiteral("<!/MESSAGE>"));
         const qint16 bulletin = integerOf(GetTagValue(answer, QStringLiteral("<!BULLETIN#>"), QStringLiteral("<!/BULLETIN#>")));
-        if (!haveVersion) {
-            // Without the version the answer says nothing: nothing is up to date.
-            dropHTTP();
-            Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckVersion: the version service's answer holds no version; "
-                                               "the check is made again at the next update."));
-            return false;
-        }
+        // Without the version the answer says nothing: nothing is up to date.
+        if (!haveVersion) return failed(QStringLiteral("the version service's answer holds no version"));
 
         const bool newer = IsNewerVersion(m_WebVersion, m_AppVersion);
         if (newer && m_WebVersion != ignored) {
@@ -343,12 +351,8 @@ bool CWebVersion::CheckVersion()
                 QString text;
                 const bool got = fetchBulletin(bulletin, text);
                 if (m_released) return false;
-                if (!got) {
-                    Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckVersion: bulletin %1 could not be fetched; "
-                                                       "the check is made again at the next update.")
-                                            .arg(bulletin));
-                    return false;
-                }
+                // Its number is not kept: the next check fetches it again.
+                if (!got) return failed(QStringLiteral("bulletin %1 could not be fetched").arg(bulletin));
                 // The number is kept only once the bulletin is in front of the user.
                 if (showVersionWindow(true)) saveSetting(kLastBulletin, QString::number(bulletin));
             }
@@ -427,12 +431,14 @@ bool CWebVersion::CheckServerVersion(const QDate& ServerDate1, const QDate& Serv
 
         Q_EMIT OrvantaActivity(QStringLiteral("Checking for quote server updates..."));
         QString answer;
+        auto failed = [&](const QString& why) {
+            return askedWithoutAnswer(kLastServerCheck, dateText,
+                                      QStringLiteral("Orvanta::CheckServerVersion: ") + why +
+                                          QStringLiteral("; the quote server files are checked again tomorrow."));
+        };
         if (!request(QStringLiteral("?productid=") + queryValue(m_ProductID), answer)) {
             if (m_released) return false;
-            dropHTTP();
-            Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckServerVersion: the question to the version service failed; "
-                                               "the quote server files are checked again at the next update."));
-            return false;
+            return failed(QStringLiteral("the question to the version service failed"));
         }
         bool haveDate1 = false, haveDate2 = false, haveFile1 = false, haveFile2 = false;
         const QDate date1 = ReadUsDate(GetTagValue(answer, QStringLiteral("<!SERVERDATE1>"), QStringLiteral("<!/SERVERDATE1>"), &haveDate1));
@@ -444,12 +450,8 @@ bool CWebVersion::CheckServerVersion(const QDate& ServerDate1, const QDate& Serv
         // A date that is not a date is never newer.
         auto later = [](const QDate& web, const QDate& mine) { return web.isValid() && (!mine.isValid() || web > mine); };
         const bool result = later(date1, ServerDate1) || later(date2, ServerDate2);
-        if (!haveDate1 || !haveDate2 || (result && (file1.isEmpty() || file2.isEmpty()))) {
-            dropHTTP();
-            Q_EMIT OrvantaError(QStringLiteral("Orvanta::CheckServerVersion: the version service's answer is incomplete; "
-                                               "the quote server files are checked again at the next update."));
-            return false;
-        }
+        if (!haveDate1 || !haveDate2 || (result && (file1.isEmpty() || file2.isEmpty())))
+            return failed(QStringLiteral("the version service's answer is incomplete"));
         Q_EMIT OrvantaActivity(result ? QStringLiteral("Updated quote server files are available...")
                                       : QStringLiteral("Your quote servers are up-to-date..."));
         saveSetting(kLastServerCheck, dateText);

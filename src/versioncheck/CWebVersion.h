@@ -112,6 +112,10 @@ private:
     QString versionQuery() const;
     // The bulletin's text; false when it could not be fetched.
     bool fetchBulletin(qint16 iBulletin, QString& text);
+    // A question that was asked counts as a check, answered or not, so a
+    // service that fails is not asked again at every update: stores the date
+    // text under dateKey, says the error once (never "up-to-date"), false.
+    bool askedWithoutAnswer(const QString& dateKey, const QString& dateText, const QString& error);
     QString setting(const QString& key, const QString& defaultValue = QString()) const;
     void saveSetting(const QString& key, const QString& value);
     // Shows the version window in its bulletin or version layout; false when

@@ -183,7 +183,8 @@ TEST_F(MessageWindowTest, EachRoadReportsWhatHappened)
          {"SMTP Message #1 sent successfully", "SMTP Message #2 sent successfully", "Immediate Message: Sent"}, {},
          true},
         {"email refused", Email, nullptr, true, nullptr,
-         {"Unable to send message: Error1", "Immediate Message: Not Sent"}, {kNotSentBox}, false},
+         {"Unable to send message: Error1 (SMTP server: 550 Requested action not taken: mailbox unavailable)",
+          "Immediate Message: Not Sent"}, {kNotSentBox}, false},
         {"email cancelled", Email, nullptr, false, "Message #1 sent successfully",
          {"SMTP Message #1 sent successfully", "Immediate Message: Cancelled"}, {}, false},
     };

@@ -95,17 +95,36 @@ TEST_F(SmtpTest, LineBreaksGoOutAsCrLfAndLeadingDotsAreDoubledOnTheWire)
     EXPECT_EQ(data, QByteArray("a\r\n..\r\n..b\r\nc\r\n.\r\n"));
 }
 
+// The activity line says why: the server's own reply, on one line and cut
+// when it is long.
 TEST_F(SmtpTest, ARefusingServerGivesFourAttemptsAndTheFailureLines)
 {
-    smtp().rejectAll("550 No such pager here");
+    const QString longReply = "554 " + QString(400, 'x');
+    const struct Case {
+        const char* name;
+        QString reply;
+        QString why;
+    } cases[] = {
+        {"one line", "550 No such pager here", "550 No such pager here"},
+        {"several lines", "550-Pager 5551234 unknown\r\n550 see the\tgateway's list",
+         "550-Pager 5551234 unknown 550 see the?gateway's list"},
+        {"long", longReply, longReply.left(300) + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        smtp().reset();
+        smtp().rejectAll(c.reply);
+        StatusBox().setText(QString());
+        HeadlessStatusWindow().ClearHistory();
 
-    send("IBM 101.50");
+        send("IBM 101.50");
 
-    EXPECT_EQ(smtp().attempts().size(), static_cast<qsizetype>(kSmtpAttempts));
-    EXPECT_TRUE(smtp().accepted().isEmpty());
-    EXPECT_EQ(ActivityLines(), QStringList{"Unable to send message: Error1"});
-    EXPECT_EQ(Steps().count("Connecting to SMTP Server"), kSmtpAttempts);
-    EXPECT_EQ(Steps().last(), "Unable to send message");
+        EXPECT_EQ(smtp().attempts().size(), static_cast<qsizetype>(kSmtpAttempts));
+        EXPECT_TRUE(smtp().accepted().isEmpty());
+        EXPECT_EQ(ActivityLines(), QStringList{"Unable to send message: Error1 (SMTP server: " + c.why + ")"});
+        EXPECT_EQ(Steps().count("Connecting to SMTP Server"), kSmtpAttempts);
+        EXPECT_EQ(Steps().last(), "Unable to send message");
+    }
     EXPECT_EQ(TrafficLines().filter("SMTP Recv: 550 No such pager here").size(), kSmtpAttempts);
 }
 

@@ -3,6 +3,7 @@
 // pseudo-terminal. Each case compares the activity lines in order and what
 // reached the pager, byte for byte.
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "CycleFixture.h"
@@ -299,6 +300,55 @@ TEST_F(UpdateCycleTest, NumericPagerOnDirectConnectionDoesNotWait)
     EXPECT_EQ(modem.transcript().count("ATDT5551234,01*100*10525#\r"), 1);
 }
 
+// The configured connection was already up when the cycle started (the user
+// opened it): it is reused, and still hung up before the modem pages, since the
+// pager needs the modem it holds. Another dial-up connection that is up stays up.
+TEST_F(UpdateCycleTest, AConnectionFoundUpIsHungUpBeforeModemPaging)
+{
+    struct Case {
+        const char* name;
+        bool numeric;
+        const char* modemScript;
+        const char* sent;
+    } cases[] = {
+        {"alphanumeric", false, R"({"id": "after_cr"})", "Pager: Message Sent"},
+        {"numeric", true, R"({"dials": [""]})", "Digital Pager: Message 1 Sent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::FakeModem modem(QString::fromLatin1(c.modemScript));
+        ASSERT_TRUE(modem.started());
+        g_iConnectionType = 0;
+        g_bDigitalPager = c.numeric;
+        g_iAlarmMode = 1;
+        g_iDigitalDelay = 2;
+        g_sDigitalPrefix = "";
+        StatusBox().setText(QString());
+        testenv::FakeDialUp found;
+        found.AddEntry("ISP", "alice", "pw-Secret");
+        found.AddEntry("Other ISP");
+        found.SetUp("ISP");
+        found.SetUp("Other ISP");
+
+        // What was up when the pager's wait began.
+        QStringList upWhileWaiting{"<never waited>"};
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (upWhileWaiting.value(0) == "<never waited>" && HeadlessStatusWindow().StatusText() == "Waiting to Dial Pager")
+                upWhileWaiting = found.Active();
+        });
+        watch.start(2);
+
+        UpdateCycle(true, false, false);
+
+        EXPECT_EQ(found.Activations(), 0);  // reused, not dialled
+        EXPECT_EQ(L(upWhileWaiting), L({"Other ISP"}));
+        EXPECT_EQ(L(found.Calls()), L({"deactivate ISP"}));
+        EXPECT_EQ(L(found.Active()), L({"Other ISP"}));
+        EXPECT_TRUE(ActivityLines().contains(c.sent)) << ActivityLines().join(" | ").toStdString();
+    }
+}
+
 // (f) Cancel during the quote run: the run stops after the current quote,
 // nothing is paged, the connection is hung up, the update time is stamped,
 // "Operation Cancelled" is logged and the flag is clear afterwards.
@@ -460,6 +510,56 @@ TEST_F(UpdateCycleTest, UpdateChecksComeRightAfterConnecting)
     EXPECT_EQ(connected, 0);
     EXPECT_TRUE(lines.mid(connected + 1, quotes - connected - 1).contains("Server.dat (12/01/2026)"))
         << lines.join(" | ").toStdString();
+}
+
+// A version service that fails (an error answer, or a peer that takes the
+// question and never answers) is asked once: the next update does not ask it
+// again. The failure is said once per question and is never "up-to-date".
+TEST_F(UpdateCycleTest, AFailingVersionServiceIsNotAskedAgainAtTheNextUpdate)
+{
+    g_bCheckUpdates = true;
+    SaveSetting(AppTitle(), "VersionService", "Host", QStringLiteral("127.0.0.1:%1").arg(Server().port()));
+    SaveSetting(AppTitle(), "VersionService", "ProductID", "20000133581");
+    g_sServerListDate = g_sServerDefinitionsDate = "12/01/2026";
+    const QString version = "/cgi-bin/orvanta.cgi?productid=20000133581&version=" + GetVersionString();
+    const QString files = "/cgi-bin/orvanta.cgi?productid=20000133581";
+    const struct Case {
+        const char* name;
+        QJsonObject answer;
+    } cases[] = {
+        {"error answer", Page("<html>down</html>", "HTTP/1.1 503 Service Unavailable")},
+        // Its 40 s time-out is 0.4 s at the test's time scale.
+        {"never answers", QJsonObject{{"mode", "stall"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Server().reset());
+        StatusBox().setText(QString());
+        DeleteSetting(AppTitle(), "Settings", "Orvanta");
+        DeleteSetting(AppTitle(), "Settings", "OrvantaServer");
+        ASSERT_TRUE(InitOrvanta());
+        ASSERT_TRUE(Script({
+            {version, c.answer},
+            {files, c.answer},
+            {"/cgi-bin/getquote.dll?ticker=csco", Page(Fixture("index_page.html"))},
+            {"/s2?s=IBM", Page(QuotePage("Example Tools", "105.25", "+1.50"))},
+            {"/s2?s=MSFT", Page(QuotePage("Example Soft", "88.13", "-0.75"))},
+        }));
+
+        UpdateCycle(false, true, false);
+        UpdateCycle(false, true, false);
+        ReleaseOrvanta();
+
+        EXPECT_EQ(L(Requests().filter("/cgi-bin/orvanta.cgi")), L({version, files}));
+        const QStringList lines = ActivityLines();
+        EXPECT_EQ(lines.count("Internet: Quotes Retrieved"), 2);
+        EXPECT_EQ(lines.filter(QRegularExpression("^Orvanta::CheckVersion: .*failed")).size(), 1)
+            << lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.filter(QRegularExpression("^Orvanta::CheckServerVersion: .*failed")).size(), 1)
+            << lines.join(" | ").toStdString();
+        EXPECT_TRUE(lines.filter("up-to-date").isEmpty()) << lines.join(" | ").toStdString();
+    }
+    DeleteSetting(AppTitle(), "VersionService");
 }
 
 // With mail checking on, the mailbox is checked after connecting and before

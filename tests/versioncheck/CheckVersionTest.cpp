@@ -1,6 +1,6 @@
 // The version and bulletin question against the local HTTP server playing the
 // version service: what is asked, what is shown, what is remembered, and
-// failed questions that must not count as checks.
+// failed questions, which count as checks but never as "up-to-date".
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTimer>
@@ -151,11 +151,10 @@ TEST_F(CheckVersion, ABulletinThatCannotBeFetchedIsNotCountedAsShown)
         script({{VersionTarget(), Page(VersionAnswer("2.0.0033", 3))}, {BulletinTarget(3), bulletin}});
         EXPECT_FALSE(checker->CheckVersion());
         EXPECT_EQ(Setting("OrvantaBulletin"), "2");
-        EXPECT_EQ(Setting("Orvanta"), "01/02/2027");  // the next update asks again
+        EXPECT_EQ(Setting("Orvanta"), "03/10/2027");  // asked: the next check in 5 days fetches it again
         EXPECT_FALSE(VisibleWindow("frmVersion"));
-        EXPECT_TRUE(errors.contains("Orvanta::CheckVersion: bulletin 3 could not be fetched; "
-                                    "the check is made again at the next update."))
-            << qPrintable(errors.join('\n'));
+        EXPECT_EQ(errors.last(), "Orvanta::CheckVersion: bulletin 3 could not be fetched; "
+                                 "the version service is asked again on 03/16/2027.");
     }
 }
 
@@ -183,7 +182,10 @@ TEST_F(CheckVersion, AFailedQuestionIsAFailureNotUpToDate)
         EXPECT_FALSE(activity.contains("Your version is up-to-date..."));
         EXPECT_TRUE(errors.contains(c.error)) << qPrintable(errors.join('\n'));
         EXPECT_TRUE(errors.last().startsWith("Orvanta::CheckVersion: ")) << qPrintable(errors.last());
-        EXPECT_EQ(Setting("Orvanta"), "01/02/2027");
+        EXPECT_TRUE(errors.last().endsWith("; the version service is asked again on 03/16/2027."))
+            << qPrintable(errors.last());
+        EXPECT_EQ(errors.filter("Orvanta::CheckVersion").size(), 1);
+        EXPECT_EQ(Setting("Orvanta"), "03/10/2027");  // asked, though not answered
         EXPECT_FALSE(VisibleWindow("frmVersion"));
     }
 }
@@ -195,7 +197,15 @@ TEST_F(CheckVersion, AStoppedServiceIsAFailure)
     EXPECT_FALSE(activity.contains("Your version is up-to-date..."));
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_TRUE(errors.first().contains("Connection refused")) << qPrintable(errors.join('\n'));
-    EXPECT_EQ(Setting("Orvanta"), "<missing>");
+    EXPECT_EQ(Setting("Orvanta"), "03/10/2027");
+
+    // Without the daily gate the date stays empty and the next call asks again.
+    checker->setDailyCheck(false);
+    errors.clear();
+    EXPECT_FALSE(checker->CheckVersion());
+    EXPECT_EQ(Setting("Orvanta"), "");
+    EXPECT_TRUE(errors.last().endsWith("; the version service is asked again at the next check."))
+        << qPrintable(errors.last());
 }
 
 TEST_F(CheckVersion, AsksAtMostEveryNumDaysByTheStoredDate)

@@ -69,7 +69,7 @@ TEST_F(ServerVersion, AsksAtMostOnceACalendarDay)
     }
 }
 
-TEST_F(ServerVersion, AFailedOrIncompleteAnswerIsNotCountedAsAsked)
+TEST_F(ServerVersion, AFailedOrIncompleteAnswerCountsAsAskedButNotUpToDate)
 {
     struct Case {
         const char* name;
@@ -91,9 +91,11 @@ TEST_F(ServerVersion, AFailedOrIncompleteAnswerIsNotCountedAsAsked)
         QString file1, file2;
         EXPECT_FALSE(ask(file1, file2));
         EXPECT_FALSE(activity.contains("Your quote servers are up-to-date..."));
-        EXPECT_EQ(Setting("OrvantaServer"), "03/09/2027");  // asked again at the next update
+        EXPECT_EQ(Setting("OrvantaServer"), "03/10/2027");  // asked today: tomorrow's update asks again
         ASSERT_FALSE(errors.isEmpty());
         EXPECT_TRUE(errors.last().startsWith("Orvanta::CheckServerVersion: ")) << qPrintable(errors.last());
+        EXPECT_TRUE(errors.last().endsWith("; the quote server files are checked again tomorrow.")) << qPrintable(errors.last());
+        EXPECT_EQ(errors.filter("Orvanta::CheckServerVersion").size(), 1);
     }
 }
 
@@ -102,6 +104,6 @@ TEST_F(ServerVersion, AStoppedServiceIsAFailure)
     checker->setCGIURL(QStringLiteral("127.0.0.1:%1/cgi-bin/orvanta.cgi").arg(testenv::ClosedPort()));
     QString file1, file2;
     EXPECT_FALSE(ask(file1, file2));
-    EXPECT_EQ(Setting("OrvantaServer"), "<missing>");
+    EXPECT_EQ(Setting("OrvantaServer"), "03/10/2027");
     EXPECT_FALSE(activity.contains("Your quote servers are up-to-date..."));
 }
