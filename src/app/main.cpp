@@ -4,6 +4,7 @@
 #include "common/AppPath.h"
 #include "common/ui/WindowServices.h"
 #include "platform/MessageBox.h"
+#include "shell/Help.h"
 #include "shell/frmMain.h"
 
 int main(int argc, char** argv)
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(AppTitle());
     QApplication::setOrganizationName(AppTitle());
     InstallWindowServices();
+    InstallHelpKey();
     // The program ends when its main window unloads, not when the last window
     // closes (the splash closes before the main window shows).
     QApplication::setQuitOnLastWindowClosed(false);

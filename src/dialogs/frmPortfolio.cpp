@@ -1,6 +1,7 @@
 #include "dialogs/frmPortfolio.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -88,7 +89,8 @@ frmPortfolio::frmPortfolio()
     cmdRemove->setEnabled(false);
 
     connect(lstPortfolio, &QListWidget::itemClicked, this, [this] { lstPortfolio_Click(); });
-    connect(lstPortfolio, &QListWidget::itemSelectionChanged, this, [this] { UpdatePortfolio(); });
+    connect(lstPortfolio, &QListWidget::itemSelectionChanged, this, [this] { lstPortfolio_SelectionChange(); });
+    lstPortfolio->installEventFilter(this);
     connect(lstPortfolio, &QListWidget::itemDoubleClicked, this, [this] { lstPortfolio_DblClick(); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
@@ -206,6 +208,29 @@ void frmPortfolio::lstPortfolio_Click()
     cmdRemove->setEnabled(true);
     cmdEdit->setEnabled(true);
     UpdatePortfolio();
+}
+
+void frmPortfolio::lstPortfolio_SelectionChange()
+{
+    // A row chosen from the keyboard counts as much as one clicked.
+    if (!lstPortfolio->selectedItems().isEmpty()) {
+        cmdRemove->setEnabled(true);
+        cmdEdit->setEnabled(true);
+    }
+    UpdatePortfolio();
+}
+
+bool frmPortfolio::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a row edits it, as a double click does.
+    if (watched == lstPortfolio && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && SelectedRow()) {
+            lstPortfolio_DblClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmPortfolio::lstPortfolio_DblClick()

@@ -57,6 +57,7 @@ public:
 
     // Event handlers.
     void lstPortfolio_Click();
+    void lstPortfolio_SelectionChange();
     void lstPortfolio_DblClick();
     void cmdAdd_Click();
     void cmdEdit_Click();
@@ -85,6 +86,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ClearDetails();

@@ -1,6 +1,9 @@
 #include "shell/Help.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QUrl>
 
 #include "platform/MessageBox.h"
@@ -17,6 +20,35 @@ QString AnchorOf(int topic)
     case kHelpIndex: return QStringLiteral("index");
     default: return QStringLiteral("contents");
     }
+}
+// Sees every key pressed in any window before the window does.
+class HelpKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        // Held down, or pressed again in the box that says the help is missing: once is enough.
+        if (!key->isAutoRepeat() && !m_opening) {
+            m_opening = true;
+            ShowHelpContents();
+            m_opening = false;
+        }
+        return true;
+    }
+
+private:
+    bool m_opening = false;
+};
+
+QPointer<HelpKeyFilter>& helpKey()
+{
+    static QPointer<HelpKeyFilter> filter;
+    return filter;
 }
 } // namespace
 
@@ -46,4 +78,17 @@ bool ShowHelpTopic(int topic)
 bool ShowHelpContents()
 {
     return ShowHelpTopic(0);
+}
+
+void InstallHelpKey()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || helpKey()) return;
+    helpKey() = new HelpKeyFilter(app);
+    app->installEventFilter(helpKey());
+}
+
+void RemoveHelpKey()
+{
+    delete helpKey().data();
 }

@@ -20,3 +20,9 @@ QString HelpAddress(int topic = 0);
 // open it is reported in a message box. True when the desktop took it.
 bool ShowHelpContents();
 bool ShowHelpTopic(int topic);
+
+// Makes F1 open the help at its contents from every window of the program:
+// the main window, each dialog and viewer, and the message boxes. Installed
+// once at start-up, next to the window services; RemoveHelpKey takes it away.
+void InstallHelpKey();
+void RemoveHelpKey();

@@ -1,15 +1,14 @@
 #include "shell/frmIntro.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "common/VersionText.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlace.h"
 #include "platform/MessageBox.h"
+#include "shell/AppIcons.h"
 
 frmIntro::frmIntro()
 {
@@ -24,11 +23,12 @@ frmIntro::frmIntro()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
 
-    // The logo: the program's icon drawn large.
-    auto* logo = new QLabel(frame);
-    logo->setObjectName("imgLogo");
-    logo->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
-    logo->setAlignment(Qt::AlignCenter);
+    // The logo: the program's own picture, drawn an inch high.
+    imgLogo = new QLabel(frame);
+    imgLogo->setObjectName("imgLogo");
+    const int side = TwipsToPixels(kLogoTwips);
+    imgLogo->setPixmap(ShippedAppIcon(AppIcon::Program).pixmap(QSize(side, side), devicePixelRatio()));
+    imgLogo->setAlignment(Qt::AlignCenter);
 
     lblProductName = new QLabel(AppTitle(), frame);
     lblProductName->setObjectName("lblProductName");
@@ -44,7 +44,7 @@ frmIntro::frmIntro()
 
     auto* inner = new QVBoxLayout(frame);
     inner->setContentsMargins(24, 18, 24, 18);
-    inner->addWidget(logo);
+    inner->addWidget(imgLogo);
     inner->addWidget(lblProductName);
     inner->addWidget(lblVersion);
     setFixedSize(TwipsToPixels(5400), TwipsToPixels(3300));
@@ -57,10 +57,7 @@ QString frmIntro::VersionText(int major, int minor)
 
 void frmIntro::Load()
 {
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    CentreOnScreen(this);
     lblVersion->setText(VersionText(VersionMajor(), VersionMinor()));
     show();
 }

@@ -10,6 +10,10 @@ class frmIntro : public QWidget {
 public:
     frmIntro();
 
+    // The side of the logo picture.
+    static constexpr int kLogoTwips = 1440;
+
+    QLabel* imgLogo = nullptr;
     QLabel* lblProductName = nullptr;
     QLabel* lblVersion = nullptr;
 

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +27,7 @@
 #include "common/OpenURL.h"
 #include "common/VersionText.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlace.h"
 #include "common/ui/frmTerminal.h"
 #include "dialogs/MainWindowHooks.h"
 #include "dialogs/frmMail.h"
@@ -198,6 +198,8 @@ frmMain::frmMain()
     setWindowIcon(m_normalIcon);
     BuildMenus();
     BuildToolbar();
+    // The check mark of "Show Terminal Window" follows the window.
+    SetShowTerminalListener([this] { mnuDiagnostics->setChecked(g_bShowTerminal); });
     BuildControls();
     resize(TwipsToPixels(kMainWindowWidth), TwipsToPixels(kMainWindowHeight));
 
@@ -257,6 +259,7 @@ frmMain::~frmMain()
     SetEmailDisplayHandler(nullptr);
     SetAlertIndicatorHandler(nullptr);
     SetMainWindowHooks({});
+    SetShowTerminalListener(nullptr);
     if (GetDocumentView() == this) SetDocumentView(nullptr);
     m_tray.reset();
     // A window that never unloaded (it did not start, or is simply destroyed)
@@ -472,10 +475,7 @@ void frmMain::BuildControls()
 
 void frmMain::CentreOnScreen()
 {
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    ::CentreOnScreen(this);
 }
 
 void frmMain::SetMainWindowSize()

@@ -100,10 +100,11 @@ frmStatus::~frmStatus() = default;
 
 void frmStatus::Load()
 {
-    // First use: the bottom-right corner of the screen.
-    const QSize screen = ScreenTwips();
-    const int cornerLeft = screen.width() - PixelsToTwips(frameGeometry().width());
-    const int cornerTop = screen.height() - PixelsToTwips(frameGeometry().height());
+    // First use: the bottom-right corner of the screen (of its part that no
+    // panel or task bar covers).
+    const QRect area = cornerArea();
+    const int cornerLeft = PixelsToTwips(area.right() + 1 - frameGeometry().width());
+    const int cornerTop = PixelsToTwips(area.bottom() + 1 - frameGeometry().height());
     RestoreWindowPosition(this, QStringLiteral("Status"), cornerLeft, cornerTop);
     // An axis left at the corner is placed there again once the window
     // manager has framed the window (see showEvent).
@@ -112,15 +113,20 @@ void frmStatus::Load()
     g_bCancelRequested = false;
 }
 
+QRect frmStatus::cornerArea()
+{
+    // The primary screen, where a window without a place opens.
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
 bool frmStatus::placeInCorner()
 {
     // Before the window system has framed the window its frame is its own size.
     const QRect frame = frameGeometry();
     if (frame.size() == size()) return false;
     m_framePending = false;
-    // The same screen as the corner of Load: the primary one.
-    QScreen* s = QGuiApplication::primaryScreen();
-    const QRect area = s ? s->geometry() : QRect(0, 0, 800, 600);
+    const QRect area = cornerArea();
     const int left = m_leftInCorner ? area.right() + 1 - frame.width() : frame.x();
     const int top = m_topInCorner ? area.bottom() + 1 - frame.height() : frame.y();
     if (left != frame.x() || top != frame.y()) move(left, top);

@@ -3,6 +3,7 @@
 // program's Cancel button. It keeps its screen position (left and top, in twips)
 // in the per-user values StatusLeft and StatusTop. Closing it unloads it; the
 // next step text loads it again.
+#include <QRect>
 #include <QWidget>
 
 class QLabel;
@@ -37,6 +38,8 @@ private:
     // with the frame as the window system reports it; false while the frame
     // is not known yet.
     bool placeInCorner();
+    // The area whose bottom-right corner the window takes.
+    static QRect cornerArea();
 
     bool m_leftInCorner = false;
     bool m_topInCorner = false;

@@ -1,13 +1,17 @@
-// The window helpers: check boxes with the program's check values, and the
-// layout keeper.
+// The window helpers: check boxes with the program's check values, the
+// layout keeper, and window placement on the screen.
 #include <QCheckBox>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "common/ui/CResize.h"
 #include "common/ui/CheckBoxes.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlace.h"
 
 TEST(CheckBoxTest, ConversionsAgainstARealCheckBox)
 {
@@ -98,4 +102,62 @@ TEST(CResizeTest, WorksBeyond32767Twips)
     r.ResizeCtrl(&l.win, l.ctl);
     EXPECT_NEAR(l.ctl->width(), big - 30, 1);
     EXPECT_EQ(r.rightMargin(), PixelsToTwips(20));
+}
+
+// Where a window's frame goes on the screen: within the available area (here
+// one below a 30-pixel top panel of a 1280 x 1024 screen), keeping its size
+// where it fits; moved in first, made smaller only where it is larger.
+TEST(WindowPlaceTest, FramesAreFittedIntoTheAvailableArea)
+{
+    const QRect area(0, 30, 1280, 994);
+    const struct {
+        const char* what;
+        QRect frame, placed;
+    } cases[] = {
+        {"inside: kept", {100, 200, 600, 400}, {100, 200, 600, 400}},
+        {"as wide as the screen, left edge at the design centre", {343, 200, 1280, 316}, {0, 200, 1280, 316}},
+        {"off the right and bottom edges", {1000, 900, 600, 400}, {680, 624, 600, 400}},
+        {"above the panel and off the left edge", {-300, 0, 600, 400}, {0, 30, 600, 400}},
+        {"wider and higher than the area", {50, 50, 1600, 1200}, {0, 30, 1280, 994}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FitFrameInArea(c.frame, area), c.placed);
+    }
+}
+
+// A real window on the (offscreen) screen: a place partly off the screen is
+// moved onto it, a size larger than the screen is cut down to it, but never
+// below the window's minimum size.
+TEST(WindowPlaceTest, WindowsArePlacedWithinTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget w;
+    w.resize(400, 300);
+    PlaceWithinScreen(&w, area.bottomRight() - QPoint(100, 50));
+    EXPECT_EQ(w.geometry(), QRect(area.right() + 1 - 400, area.bottom() + 1 - 300, 400, 300));
+
+    w.resize(area.width() + 200, area.height() + 100);
+    PlaceWithinScreen(&w, area.topLeft() + QPoint(40, 40));
+    EXPECT_EQ(w.geometry(), area);
+
+    w.setMinimumSize(area.width() + 50, 100);
+    w.resize(area.width() + 200, 200);
+    PlaceWithinScreen(&w, area.topLeft() + QPoint(40, 40));
+    EXPECT_EQ(w.geometry(), QRect(area.x(), area.y() + 40, area.width() + 50, 200));
+
+    // The window system's frame, known only once the window shows, stays on
+    // the screen too.
+    QWidget framed;
+    framed.resize(area.width(), 200);
+    PlaceWithinScreen(&framed, area.topLeft());
+    framed.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(framed.frameGeometry())) << framed.frameGeometry().width() << " wide";
+
+    // Centred: in the middle of the area, and within it.
+    QWidget big;
+    big.resize(area.width() * 2, 200);
+    CentreOnScreen(&big);
+    EXPECT_EQ(big.geometry(), QRect(area.x(), area.y() + (area.height() - 200) / 2, area.width(), 200));
 }

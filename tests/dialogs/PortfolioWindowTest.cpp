@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "DialogFixtures.h"
@@ -199,6 +200,34 @@ TEST_F(PortfolioWindowTest, DoubleClickEditsTheRowModally)
                   EXPECT_EQ(editor->txtTicker->text(), "IBM");
                   editor->cmdCancel->click();
               });
+    EXPECT_EQ(g_bDocumentModified, 0);
+}
+
+TEST_F(PortfolioWindowTest, TheListWorksFromTheKeyboard)
+{
+    frmPortfolio* f = frmPortfolio::ShowPortfolio();
+    QListWidget* list = f->lstPortfolio;
+    // Arrow keys choose a row: its details show, and Edit and Remove can be used.
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(f->lblTicker->text(), "IBM");
+    EXPECT_TRUE(f->cmdEdit->isEnabled());
+    EXPECT_TRUE(f->cmdRemove->isEnabled());
+    // Enter (either key) edits the row, as a double click does.
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        QString edited;
+        WithModal([&] { QTest::keyClick(list, enter); },
+                  [&](QWidget* modal) {
+                      auto* editor = qobject_cast<frmPortfolioEdit*>(modal);
+                      ASSERT_NE(editor, nullptr);
+                      edited = editor->txtTicker->text();
+                      editor->cmdCancel->click();
+                  });
+        EXPECT_EQ(edited, "IBM");
+    }
+    // With no row chosen Enter opens nothing.
+    list->clearSelection();
+    WithoutModal([&] { QTest::keyClick(list, Qt::Key_Return); });
     EXPECT_EQ(g_bDocumentModified, 0);
 }
 

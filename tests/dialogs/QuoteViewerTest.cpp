@@ -17,6 +17,7 @@
 
 #include "ViewerFixtures.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlace.h"
 #include "dialogs/FlexGrid.h"
 #include "dialogs/frmQuotes1.h"
 #include "model/Securities.h"
@@ -551,15 +552,59 @@ TEST_F(QuoteViewerTest, WebQuoteOpensThePageOfTheSecuritysOwnService)
               QStringList({"Error URL open command!  You browser may not be set up to automatically open."}));
 }
 
-TEST_F(QuoteViewerTest, FirstOpeningIsAsWideAsTheScreen)
+// The window system's frame (title bar, borders) comes around a window once
+// it shows; a window placed to fill the screen is then cut to fit it whole.
+TEST_F(QuoteViewerTest, FirstOpeningIsAsWideAsTheScreenAndWhollyOnIt)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int screenW = PixelsToTwips(screen.width()), screenH = PixelsToTwips(screen.height());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int screenH = PixelsToTwips(screen.height());
     frmQuotes1* f = frmQuotes1::LoadViewer();
-    EXPECT_NEAR(PixelsToTwips(f->width()), screenW, 15);
+    EXPECT_EQ(f->frameGeometry().width(), area.width());
     EXPECT_NEAR(PixelsToTwips(f->height()), 4740, 15);
-    EXPECT_NEAR(PixelsToTwips(f->x()), (screenW - 8976) / 2, 15);
     EXPECT_NEAR(PixelsToTwips(f->y()), (screenH - 6516) / 3, 15);
+    // Its left edge would centre the design width; it moves in so that the
+    // whole window, the update time at its right included, is on the screen.
+    EXPECT_EQ(f->x(), area.x());
+    ShowInFront(f);
+    QApplication::processEvents();
+    EXPECT_EQ(f->frameGeometry().width(), area.width());
+    EXPECT_TRUE(area.contains(f->frameGeometry()));
+    EXPECT_TRUE(area.contains(QRect(f->lblUpdate->mapToGlobal(QPoint(0, 0)), f->lblUpdate->size())));
+}
+
+TEST_F(QuoteViewerTest, StoredPlacesOffTheScreenAreBroughtOntoIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int areaW = PixelsToTwips(area.width()), areaH = PixelsToTwips(area.height());
+    const struct {
+        const char* what;
+        int left, top, width, height;  // stored, twips
+        bool keepsSize;                // else as large as the area
+        bool atRight, atTop;           // the frame against that edge of the area
+    } cases[] = {
+        {"off the right edge", areaW - 3000, 600, 7500, 5100, true, true, false},
+        {"above and left of the screen", -2000, -1500, 7500, 5100, true, false, true},
+        {"larger than the screen", 1200, 900, areaW + 3000, areaH + 2000, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveSetting(AppTitle(), "Settings", "ViewerLeft", QString::number(c.left));
+        SaveSetting(AppTitle(), "Settings", "ViewerTop", QString::number(c.top));
+        SaveSetting(AppTitle(), "Settings", "ViewerWidth", QString::number(c.width));
+        SaveSetting(AppTitle(), "Settings", "ViewerHeight", QString::number(c.height));
+        frmQuotes1* f = frmQuotes1::ShowViewer();
+        QApplication::processEvents();
+        const QRect frame = f->frameGeometry();
+        EXPECT_TRUE(area.contains(frame));
+        if (c.keepsSize)
+            EXPECT_EQ(f->size(), QSize(TwipsToPixels(c.width), TwipsToPixels(c.height)));
+        else
+            EXPECT_EQ(frame, area);
+        if (c.atRight) EXPECT_EQ(frame.right(), area.right());
+        if (c.atTop) EXPECT_EQ(frame.top(), area.top());
+        Unload(f);
+    }
 }
 
 TEST_F(QuoteViewerTest, PlaceAndSizeAreStoredAndReadBack)

@@ -1,19 +1,24 @@
 // The main window's commands: the menu bar and the tray menu read back as
 // tables, the toolbar's keys and what each click runs, the web-page buttons,
 // View Quotes and the new-quotes alert, the mail commands, and the tray icon
-// (minimise to the tray, back, and Quit from its menu).
+// (minimise to the tray, back, and Quit from its menu); the traffic window's
+// check mark, and F1 in every window.
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ShellFixture.h"
 #include "common/VersionText.h"
+#include "common/ui/frmTerminal.h"
 #include "dialogs/MainWindowHooks.h"
 #include "dialogs/frmMail.h"
 #include "dialogs/frmMessage.h"
@@ -746,4 +751,108 @@ TEST_F(MainWindowMenus, QuitWithUnsavedChangesAnsweredNo)
     boxes.answer(vbNo);
     window->mnuQuitPopup->trigger();
     EXPECT_EQ(unloaded.count(), 1);
+}
+
+// The check mark of "Show Terminal Window" follows the traffic window: on
+// when shown from the menu, off once it is closed with its close box or
+// hidden by other means.
+TEST_F(MainWindowMenus, TerminalCheckMarkFollowsTheWindow)
+{
+    const struct {
+        const char* how;
+        std::function<void(frmTerminal*)> away;
+    } cases[] = {
+        {"close box", [](frmTerminal* t) { t->close(); }},
+        {"hidden", [](frmTerminal* t) { t->hide(); }},
+        {"unloaded", [](frmTerminal*) { UnloadTerminal(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        window->mnuDiagnostics->trigger();
+        ASSERT_TRUE(TerminalLoaded());
+        EXPECT_TRUE(LoadTerminal()->isVisible());
+        EXPECT_TRUE(window->mnuDiagnostics->isChecked());
+        c.away(LoadTerminal());
+        QApplication::processEvents();
+        EXPECT_FALSE(g_bShowTerminal);
+        EXPECT_FALSE(window->mnuDiagnostics->isChecked());
+    }
+}
+
+// F1 opens the help at its contents, as Help > Contents does, from the main
+// window and from every other window: modeless ones, a modal one and a
+// message box.
+TEST_F(MainWindowMenus, F1OpensTheHelpFromEveryWindow)
+{
+    InstallHelpKey();
+    g_iQuoteService = 2;
+    EnableMailMenus(true);
+    auto pressF1 = [](QWidget* w) {
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_F1);
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+    } cases[] = {
+        {"main window", [&] { return static_cast<QWidget*>(window.get()); }},
+        {"portfolio", [] { return static_cast<QWidget*>(frmPortfolio::ShowPortfolio()); }},
+        {"options", [&] {
+             window->mnuOptions->trigger();
+             return static_cast<QWidget*>(frmOptions::Loaded());
+         }},
+        {"quote viewer", [&] {
+             window->mnuViewQuotes->trigger();
+             return static_cast<QWidget*>(frmQuotes1::Loaded());
+         }},
+        {"news", [] { return static_cast<QWidget*>(frmNews::ShowViewer()); }},
+        {"send a message", [] { return static_cast<QWidget*>(frmMessage::ShowMessage()); }},
+        {"about", [&] {
+             window->mnuAbout->trigger();
+             return static_cast<QWidget*>(frmAbout::Loaded());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.urls.clear();
+        QWidget* w = c.open();
+        ASSERT_NE(w, nullptr);
+        pressF1(w);
+        EXPECT_EQ(opened.urls, QStringList{HelpAddress(0)});
+        if (w != window.get()) w->close();
+        QApplication::processEvents();
+    }
+
+    // The entry editor, shown modally from the portfolio window.
+    opened.urls.clear();
+    g_iPortfolioCount = 1;
+    g_Portfolio[0].Ticker = "IBM";
+    frmPortfolio* list = frmPortfolio::ShowPortfolio();
+    list->lstPortfolio->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    bool modalSeen = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modalSeen = true;
+            pressF1(modal);
+            modal->close();
+        }
+    });
+    list->cmdEdit_Click();
+    EXPECT_TRUE(modalSeen);
+    EXPECT_EQ(opened.urls, QStringList{HelpAddress(0)});
+    list->close();
+
+    // A message box.
+    opened.urls.clear();
+    QMessageBox box(QMessageBox::Information, AppTitle(), "Done.", QMessageBox::Ok);
+    pressF1(&box);
+    EXPECT_EQ(opened.urls, QStringList{HelpAddress(0)});
+
+    // Other keys, and F1 with a modifier, are the window's own.
+    opened.urls.clear();
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    QTest::keyClick(window.get(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(opened.urls.isEmpty());
+    RemoveHelpKey();
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_TRUE(opened.urls.isEmpty());
 }

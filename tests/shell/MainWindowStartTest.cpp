@@ -13,6 +13,7 @@
 #include "HTTP/ICHTTP.h"
 #include "ShellFixture.h"
 #include "common/VersionText.h"
+#include "common/ui/Twips.h"
 #include "model/PortfolioDocument.h"
 #include "platform/ClassRegistry.h"
 #include "platform/SerialComm.h"
@@ -21,6 +22,7 @@
 #include "update/MailControls.h"
 #include "update/RAS.h"
 #include "update/UserSettings.h"
+#include "shell/AppIcons.h"
 #include "shell/frmIntro.h"
 #include "shell/frmMain.h"
 #include "platform/UrlOpener.h"
@@ -449,6 +451,22 @@ TEST_F(MainWindowStart, TheSplashShowsAloneWhileTheProgramStarts)
     for (QWidget* top : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<frmIntro*>(top) && top->isVisible()) << "the splash is gone once the window shows";
     EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindowStart, TheSplashShowsTheProgramsOwnLogo)
+{
+    auto* splash = new frmIntro;
+    splash->Load();
+    QApplication::processEvents();
+    const int side = TwipsToPixels(frmIntro::kLogoTwips);
+    const QPixmap logo = splash->imgLogo->pixmap();
+    EXPECT_EQ(logo.deviceIndependentSize().toSize(), QSize(side, side));
+    EXPECT_EQ(logo.toImage(),
+              ShippedAppIcon(AppIcon::Program).pixmap(QSize(side, side), logo.devicePixelRatio()).toImage());
+    // Drawn whole, inside the splash.
+    EXPECT_GE(splash->imgLogo->height(), side);
+    EXPECT_TRUE(splash->rect().contains(QRect(splash->imgLogo->mapTo(splash, QPoint(0, 0)), splash->imgLogo->size())));
+    splash->close();
 }
 
 TEST_F(MainWindowStart, HelpOpensInTheBrowserAtItsContentsOrATopic)

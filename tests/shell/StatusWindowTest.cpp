@@ -123,7 +123,7 @@ TEST_F(StatusWindowTest, StoredPlaceBeyondTheScreenGoesBackToTheCorner)
     } cases[] = {
         {screen.width() + 100.0, 600, true, false},
         {600, screen.height() + 100.0, false, true},
-        {screen.width() - 10.0, screen.height() - 10.0, false, false},  // partly off the screen: kept
+        {screen.width() - 10.0, screen.height() - 10.0, true, true},  // partly off the screen: moved onto it
         {-50000, 600, true, false},  // left of every screen (one since removed)
     };
     for (const auto& c : cases) {

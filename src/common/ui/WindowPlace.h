@@ -4,7 +4,9 @@
 // height, in twips as decimal text, one key each with the window's prefix
 // ("StatusLeft", "ViewerWidth", ...). They are written when the window closes,
 // unless it is minimised.
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -23,10 +25,24 @@ int HeightTwips(const QWidget* window);
 // default when it is absent or not a number.
 int StoredPlace(const QString& prefix, const char* what, int defaultTwips);
 
+// The area a window may open in: the available part (without panels and task
+// bars) of the screen that holds most of the frame, else of the primary screen.
+QRect AvailableAreaFor(const QRect& frame);
+
+// Where a frame goes so that it lies within area: moved in first, and made
+// smaller only where it is larger than the area itself.
+QRect FitFrameInArea(const QRect& frame, const QRect& area);
+
+// Puts the window's frame at topLeft (pixels), moved and if need be shrunk
+// (never below its minimum size) so that the whole frame lies within the
+// available area of its screen: no window opens partly off the screen.
+void PlaceWithinScreen(QWidget* window, const QPoint& topLeft);
+
 // Moves the window to left, top (twips). A window that would then lie outside
 // every screen (a screen since removed, or a smaller one than last time) is
 // put back on the primary screen instead: each edge that falls outside it
-// takes its fallback.
+// takes its fallback. Either way it is then kept within the screen's
+// available area (PlaceWithinScreen).
 void MoveOnScreen(QWidget* window, int left, int top, int fallbackLeft, int fallbackTop);
 
 // Reads <prefix>Left and <prefix>Top, falling back to the given defaults, and
@@ -43,7 +59,8 @@ void RestoreWindowPlace(QWidget* window, const QString& prefix, int defaultLeft,
 // when withSize; a minimised window writes nothing.
 void SaveWindowPlace(const QWidget* window, const QString& prefix, bool withSize);
 
-// Puts the window in the middle of the primary screen.
+// Puts the window in the middle of the primary screen's available area (kept
+// within it, as PlaceWithinScreen).
 void CentreOnScreen(QWidget* window);
 
 // Shows a modeless window in its normal state (not minimised), in front.

@@ -1,6 +1,7 @@
 #include "common/ui/frmTerminal.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -23,6 +24,21 @@ TerminalConfig& config()
     return c;
 }
 
+std::function<void()>& showFlagListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+
+// The window is no longer meant to be shown: clear the flag (in the copy
+// whose flag is the menu's check mark) and tell whoever shows the mark.
+void clearShowFlag()
+{
+    if (!config().closeClearsShowFlag || !g_bShowTerminal) return;
+    g_bShowTerminal = false;
+    if (showFlagListener()) showFlagListener()();
+}
+
 QPointer<frmTerminal>& instance()
 {
     static QPointer<frmTerminal> p;
@@ -34,6 +50,11 @@ void ConfigureTerminal(const QString& caption, bool closeClearsShowFlag)
 {
     config().caption = caption;
     config().closeClearsShowFlag = closeClearsShowFlag;
+}
+
+void SetShowTerminalListener(std::function<void()> listener)
+{
+    showFlagListener() = std::move(listener);
 }
 
 frmTerminal::frmTerminal()
@@ -60,8 +81,15 @@ frmTerminal::~frmTerminal() = default;
 void frmTerminal::closeEvent(QCloseEvent* e)
 {
     m_resize.reset();
-    if (config().closeClearsShowFlag) g_bShowTerminal = false;
+    clearShowFlag();
     e->accept();
+}
+
+void frmTerminal::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // Hidden by the program, not minimised (the window system's own hiding).
+    if (!e->spontaneous()) clearShowFlag();
 }
 
 frmTerminal* LoadTerminal()

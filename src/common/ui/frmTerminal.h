@@ -3,6 +3,7 @@
 // the modem and what the mail and dial-up components report. One window per
 // deliverable; it collects text while hidden and discards it when closed.
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "common/TextBox.h"
@@ -26,6 +27,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     TextBox m_box;
@@ -36,6 +38,11 @@ private:
 // The differences of a library's copy: its caption, and whether closing the
 // window clears g_bShowTerminal (the program's menu check mark).
 void ConfigureTerminal(const QString& caption, bool closeClearsShowFlag);
+
+// Called each time the window clears g_bShowTerminal (closed with its close
+// box, unloaded, or hidden by other means), so that the menu's check mark
+// follows the window. An empty function stops the calls.
+void SetShowTerminalListener(std::function<void()> listener);
 
 // The loaded window, loading it hidden when needed.
 frmTerminal* LoadTerminal();
