@@ -68,6 +68,7 @@
 #include "update/MailControls.h"
 #include "update/POP.h"
 #include "update/ProgressWindow.h"
+#include "update/QuoteServiceCheck.h"
 #include "update/RAS.h"
 #include "update/Schedule.h"
 #include "update/ServerFileUpdate.h"
@@ -973,6 +974,10 @@ void frmMain::tlbMain_ButtonClick(const QString& key)
     else if (key == QLatin1String("schedule"))
         frmSchedule::ShowSchedule();
     else if (key == QLatin1String("update")) {
+        // An update through a withdrawn or unusable quote service fetches
+        // nothing: say so, and where to choose another, before it runs (or not).
+        const QString problem = QuoteServiceProblem();
+        if (!problem.isEmpty()) AddStatusLine(problem);
         if (g_iQuoteService >= kFirstInternetQuoteService) UpdateCycle(g_bPagingEnabled != 0, false, false);
     } else if (key == QLatin1String("quotes"))
         ViewQuotes();

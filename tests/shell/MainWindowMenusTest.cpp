@@ -20,6 +20,8 @@
 #include "common/VersionText.h"
 #include "common/ui/frmTerminal.h"
 #include "dialogs/MainWindowHooks.h"
+#include "dialogs/OptionsQuoteServerTab.h"
+#include "dialogs/TabStrip.h"
 #include "dialogs/frmMail.h"
 #include "dialogs/frmMessage.h"
 #include "dialogs/frmNews.h"
@@ -381,6 +383,75 @@ TEST_F(MainWindowMenus, UpdateKeyOnlyForInternetServices)
     window->tlbMain_ButtonClick("refresh");
     EXPECT_TRUE(cycles.isEmpty());
     EXPECT_EQ(boxes.count(), 0);
+}
+
+// With the shipped document the selected quote service is a withdrawn one:
+// the update key runs no update, and says why and where to choose another
+// service, in the activity box and the activity log. The captions it names
+// are the menu's and the options window's own.
+TEST_F(MainWindowMenus, UpdateWithTheShippedDocumentSaysWhyNothingIsFetched)
+{
+    ASSERT_EQ(g_iQuoteService, 0);
+    QTest::mouseClick(ToolbarWidget("update"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(cycles.isEmpty());
+    const QString line = "Quote service \"Lakeshore Dial-In Quotes\" is no longer offered, so Update fetches "
+                         "nothing. Choose another Default Stock Server in Settings > Options > Quote Server.";
+    EXPECT_EQ(Lines(testenv::ActivityLines()), Lines({line}));
+    EXPECT_TRUE(ReadFile(folder + "/activity.txt").contains(line.toLatin1()));
+    EXPECT_EQ(boxes.count(), 0);
+
+    EXPECT_EQ(window->mnuSettings->title(), "&Settings");
+    EXPECT_EQ(window->mnuOptions->text(), "&Options");
+    window->ShowOptions();
+    frmOptions* options = frmOptions::Loaded();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->tbsServer->tabText(1), "Quote Server");
+    EXPECT_EQ(options->QuoteServers->Label1->text(), "Default Stock Server");
+    options->close();
+}
+
+// An Internet service that cannot fetch (no page definition, no address, a
+// row without a name) is named before the update runs; one that can is not.
+TEST_F(MainWindowMenus, UpdateKeyNamesAnUnusableService)
+{
+    const QString choose = " Choose another Default Stock Server in Settings > Options > Quote Server.";
+    const struct {
+        const char* what;
+        qint16 service;
+        std::function<void()> spoil;
+        QString line;
+    } cases[] = {
+        {"withdrawn, second row", 1, [] {},
+         "Quote service \"Meadowbrook Modem Quotes\" is no longer offered, so Update fetches nothing." + choose},
+        {"usable", 2, [] {}, ""},
+        {"no address", 4, [] { g_StockQuoteServers.Item("Cedarpoint Finance")->URL = " "; },
+         "Quote service \"Cedarpoint Finance\" has no quote page address in servers.dat, so no quote can be "
+         "fetched through it." + choose},
+        {"no page definition", 3,
+         [] {
+             const auto kept = g_StockQuoteServers.Item("Amberline Quotes");
+             g_StockQuoteServers.Clear();
+             g_StockQuoteServers.Add(kept, kept->ServerName);
+         },
+         "Quote service \"Bluegate Markets\" has no stock quote page in servers.dat, so no quote can be fetched "
+         "through it." + choose},
+        {"row without a name", 12, [] { g_QuoteServices[12].Name.clear(); },
+         "The selected quote service (row 12) is not in server.dat, so no quote can be fetched through it." + choose},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        cycles.clear();
+        StatusBox().setText(QString());
+        g_iQuoteService = c.service;
+        g_bPagingEnabled = 0;
+        window->tlbMain_ButtonClick("update");
+        EXPECT_EQ(Lines(testenv::ActivityLines()), Lines(c.line.isEmpty() ? QStringList{} : QStringList{c.line}));
+        // Withdrawn services run no update; every other one still does (its
+        // stocks may name services of their own).
+        EXPECT_EQ(cycles, c.service < 2 ? QStringList{} : QStringList{"0,0,0"});
+    }
 }
 
 // ------------------------------------------------------------------ menu items
