@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -13,6 +15,25 @@
 namespace dlg {
 
 namespace {
+// Calls a function when its widget receives one of the given events.
+class EventWatch : public QObject {
+public:
+    EventWatch(QWidget* w, std::initializer_list<QEvent::Type> types, std::function<void()> fn)
+        : QObject(w), m_types(types), m_fn(std::move(fn))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (m_types.contains(e->type())) m_fn();
+        return false;
+    }
+
+private:
+    QList<QEvent::Type> m_types;
+    std::function<void()> m_fn;
+};
+
 template <class W>
 W* Named(W* w, const char* name)
 {
@@ -81,6 +102,21 @@ QGroupBox* Frame(QWidget* parent, const char* name, const QString& caption, int 
 void FixSize(QWidget* window, int width, int height)
 {
     window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void ShowTextStarts(QWidget* window)
+{
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) edit->setCursorPosition(0);
+}
+
+void OnShown(QWidget* window, std::function<void()> refresh)
+{
+    new EventWatch(window, {QEvent::Show, QEvent::WindowActivate}, std::move(refresh));
+}
+
+void OnFocusOut(QWidget* widget, std::function<void()> fn)
+{
+    new EventWatch(widget, {QEvent::FocusOut}, std::move(fn));
 }
 
 } // namespace dlg

@@ -3,6 +3,7 @@
 // name (the QObject name), its caption and its place in twips (1440 to the
 // inch) inside its parent, so a window's layout reads as one table of calls.
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -38,5 +39,16 @@ QGroupBox* Frame(QWidget* parent, const char* name, const QString& caption, int 
 
 // Sets the window's inside to a fixed size (twips).
 void FixSize(QWidget* window, int width, int height);
+
+// Puts the caret of every text box inside window at the start of its text, so
+// that a text longer than its box shows its beginning rather than its end.
+void ShowTextStarts(QWidget* window);
+
+// Runs refresh each time the window is shown or comes to the front, so that
+// what a long-lived window shows of the settings is current (they may have
+// changed while it was hidden or behind the options).
+void OnShown(QWidget* window, std::function<void()> refresh);
+// Runs fn each time the widget loses the keyboard focus.
+void OnFocusOut(QWidget* widget, std::function<void()> fn);
 
 } // namespace dlg

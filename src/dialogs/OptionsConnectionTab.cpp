@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 
 #include "common/StatusLine.h"
 #include "dialogs/DialogControls.h"
@@ -21,9 +22,13 @@
 #include "update/RAS.h"
 
 const QString OptionsConnectionTab::kProxyPortText = QStringLiteral("The proxy port must be a number from 1 to 65535.");
+const QString OptionsConnectionTab::kServiceNameText = QStringLiteral("You must enter a dial-up service name.");
+const QString OptionsConnectionTab::kTimeoutText =
+    QStringLiteral("You must enter a dial-up time-out of at least one second.");
 
 namespace {
 constexpr int kShortestTimeout = 60;
+constexpr int kDirectConnection = 1;
 
 // Puts the three dial-up settings back however the test ends.
 class KeepDialUpSettings {
@@ -54,16 +59,16 @@ OptionsConnectionTab::OptionsConnectionTab(frmOptions& form)
     optRASType[0]->setChecked(true);
 
     frameDUN = dlg::Frame(this, "frameDUN", QStringLiteral("Dial-Up Networking"), 120, 1170, 3060, 2250);
-    Label10 = dlg::Label(frameDUN, "Label10", QStringLiteral("Service Name:"), 120, 330, 1200);
-    cmbEntries = EditableCombo(frameDUN, "cmbEntries", 1320, 300, 1620);
-    Label15 = dlg::Label(frameDUN, "Label15", QStringLiteral("User ID:"), 120, 720, 1200);
-    txtRASUserName = dlg::Edit(frameDUN, "txtRASUserName", 1320, 690, 1620);
-    Label16 = dlg::Label(frameDUN, "Label16", QStringLiteral("Password:"), 120, 1110, 1200);
-    txtRASPassword = PasswordEdit(frameDUN, "txtRASPassword", 1320, 1080, 1620);
-    Label11 = dlg::Label(frameDUN, "Label11", QStringLiteral("Timeout:"), 120, 1500, 1200);
-    txtRASTimeout = dlg::Edit(frameDUN, "txtRASTimeout", 1320, 1470, 600);
-    Label18 = dlg::Label(frameDUN, "Label18", QStringLiteral("Retries:"), 120, 1890, 1200);
-    txtRASRetries = dlg::Edit(frameDUN, "txtRASRetries", 1320, 1860, 600);
+    Label10 = dlg::Label(frameDUN, "Label10", QStringLiteral("Service Name:"), 120, 330, 1380);
+    cmbEntries = EditableCombo(frameDUN, "cmbEntries", 1500, 300, 1440);
+    Label15 = dlg::Label(frameDUN, "Label15", QStringLiteral("User ID:"), 120, 720, 1380);
+    txtRASUserName = dlg::Edit(frameDUN, "txtRASUserName", 1500, 690, 1440);
+    Label16 = dlg::Label(frameDUN, "Label16", QStringLiteral("Password:"), 120, 1110, 1380);
+    txtRASPassword = PasswordEdit(frameDUN, "txtRASPassword", 1500, 1080, 1440);
+    Label11 = dlg::Label(frameDUN, "Label11", QStringLiteral("Timeout:"), 120, 1500, 1380);
+    txtRASTimeout = dlg::Edit(frameDUN, "txtRASTimeout", 1500, 1470, 600);
+    Label18 = dlg::Label(frameDUN, "Label18", QStringLiteral("Retries:"), 120, 1890, 1380);
+    txtRASRetries = dlg::Edit(frameDUN, "txtRASRetries", 1500, 1860, 600);
     cmdTestConn = dlg::Button(this, "cmdTestConn", QStringLiteral("Test Connection"), 120, 3570, 1800);
 
     frameDialer =
@@ -73,13 +78,13 @@ OptionsConnectionTab::OptionsConnectionTab(frmOptions& form)
 
     chkProxy = dlg::Check(this, "chkProxy", QStringLiteral("Use Proxy Server"), 3300, 1140, 3000);
     frameProxy = dlg::Frame(this, "frameProxy", QStringLiteral("Proxy Server Information"), 3300, 1470, 3090, 1680);
-    Label38 = dlg::Label(frameProxy, "Label38", QStringLiteral("Host Name:"), 120, 330, 1140);
-    txtHTTPProxyHostname = dlg::Edit(frameProxy, "txtHTTPProxyHostname", 1260, 300, 1710);
-    Label39 = dlg::Label(frameProxy, "Label39", QStringLiteral("Host Address:"), 120, 720, 1140);
-    txtHTTPProxyAddress = dlg::Edit(frameProxy, "txtHTTPProxyAddress", 1260, 690, 1710);
+    Label38 = dlg::Label(frameProxy, "Label38", QStringLiteral("Host Name:"), 120, 330, 1320);
+    txtHTTPProxyHostname = dlg::Edit(frameProxy, "txtHTTPProxyHostname", 1440, 300, 1530);
+    Label39 = dlg::Label(frameProxy, "Label39", QStringLiteral("Host Address:"), 120, 720, 1320);
+    txtHTTPProxyAddress = dlg::Edit(frameProxy, "txtHTTPProxyAddress", 1440, 690, 1530);
     txtHTTPProxyAddress->setToolTip(QStringLiteral("IP address of proxy server"));
-    Label42 = dlg::Label(frameProxy, "Label42", QStringLiteral("Port:"), 120, 1110, 1140);
-    txtHTTPProxyPort = dlg::Edit(frameProxy, "txtHTTPProxyPort", 1260, 1080, 900);
+    Label42 = dlg::Label(frameProxy, "Label42", QStringLiteral("Port:"), 120, 1110, 1320);
+    txtHTTPProxyPort = dlg::Edit(frameProxy, "txtHTTPProxyPort", 1440, 1080, 900);
     txtHTTPProxyPort->setToolTip(QStringLiteral("Proxy Port (default 80)"));
     // Only digits can be typed; the range is checked when the box is left.
     txtHTTPProxyPort->setValidator(
@@ -172,6 +177,11 @@ void OptionsConnectionTab::cmdTestConn_Click()
     g_sRASUserName = txtRASUserName->text();
     g_sRASPassword = txtRASPassword->text();
     g_bSocketError = false;
+    // Dialling where dial-up networking is missing switches the document to the
+    // direct connection: the tab then shows the switch, so that Save keeps it.
+    const auto showSwitch = qScopeGuard([this, dialUp = g_iConnectionType == 0] {
+        if (dialUp && g_iConnectionType == kDirectConnection) optRASType[kDirectConnection]->setChecked(true);
+    });
     try {
         StatusWindow().Load();
         if (g_bShowStatus) StatusWindow().Show();

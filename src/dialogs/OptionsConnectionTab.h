@@ -11,6 +11,9 @@ class OptionsConnectionTab : public OptionsTab {
     Q_OBJECT
 public:
     static const QString kProxyPortText; // the message for a proxy port outside 1 to 65535
+    // Save's messages for dial-up networking without a service name or time-out.
+    static const QString kServiceNameText;
+    static const QString kTimeoutText;
 
     explicit OptionsConnectionTab(frmOptions& form);
 

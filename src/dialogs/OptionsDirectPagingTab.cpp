@@ -40,41 +40,41 @@ const QString kNotSentText = QStringLiteral("The test page could not be sent. Th
 OptionsDirectPagingTab::OptionsDirectPagingTab(frmOptions& form)
     : OptionsTab(form, "Frame1(4)", QStringLiteral("Direct Paging"))
 {
-    const int labelLeft = 120, listLeft = 1320, listWidth = 1380;
-    Label25 = dlg::Label(this, "Label25", QStringLiteral("Service Name"), labelLeft, 270, 1200);
+    const int labelLeft = 120, labelWidth = 1380, listLeft = 1500, listWidth = 1200;
+    Label25 = dlg::Label(this, "Label25", QStringLiteral("Service Name"), labelLeft, 270, labelWidth);
     cmbPGRService = dlg::Combo(this, "cmbPGRService", listLeft, 240, listWidth);
-    Label26 = dlg::Label(this, "Label26", QStringLiteral("Baud Rate"), labelLeft, 660, 1200);
+    Label26 = dlg::Label(this, "Label26", QStringLiteral("Baud Rate"), labelLeft, 660, labelWidth);
     cmbPGRBaud = dlg::Combo(this, "cmbPGRBaud", listLeft, 630, listWidth);
-    Label27 = dlg::Label(this, "Label27", QStringLiteral("Parity"), labelLeft, 1050, 1200);
+    Label27 = dlg::Label(this, "Label27", QStringLiteral("Parity"), labelLeft, 1050, labelWidth);
     cmbPGRParity = dlg::Combo(this, "cmbPGRParity", listLeft, 1020, listWidth);
-    Label28 = dlg::Label(this, "Label28", QStringLiteral("Data Bits"), labelLeft, 1440, 1200);
+    Label28 = dlg::Label(this, "Label28", QStringLiteral("Data Bits"), labelLeft, 1440, labelWidth);
     cmbPGRDatabits = dlg::Combo(this, "cmbPGRDatabits", listLeft, 1410, listWidth);
-    Label29 = dlg::Label(this, "Label29", QStringLiteral("Stop Bits"), labelLeft, 1830, 1200);
+    Label29 = dlg::Label(this, "Label29", QStringLiteral("Stop Bits"), labelLeft, 1830, labelWidth);
     cmbPGRStopbits = dlg::Combo(this, "cmbPGRStopbits", listLeft, 1800, listWidth);
 
     chkDigital = dlg::Check(this, "chkDigital", QStringLiteral("Digital Pager?"), labelLeft, 2310, 2640);
     chkDigital->setToolTip(QStringLiteral("Does you pager only display numbers?"));
-    lblDelay = dlg::Label(this, "lblDelay", QStringLiteral("Delay (sec)"), labelLeft, 2730, 1100);
+    lblDelay = dlg::Label(this, "lblDelay", QStringLiteral("Delay (sec)"), labelLeft, 2730, labelWidth);
     txtDelay = dlg::Edit(this, "txtDelay", listLeft, 2700, 600);
     txtDelay->setToolTip(QStringLiteral("Delay after dialing pager before message is sent"));
-    lblPrefix = dlg::Label(this, "lblPrefix", QStringLiteral("Message Prefix"), labelLeft, 3120, 1140);
+    lblPrefix = dlg::Label(this, "lblPrefix", QStringLiteral("Message Prefix"), labelLeft, 3120, labelWidth);
     txtPrefix = dlg::Edit(this, "txtPrefix", listLeft, 3090, listWidth);
     txtPrefix->setToolTip(QStringLiteral("Characters to precede the numeric page."));
 
-    const int rightLabel = 2820, editLeft = 4800, editWidth = 1590;
-    Label30 = dlg::Label(this, "Label30", QStringLiteral("Pager Identifier:"), rightLabel, 270, 1980);
+    const int rightLabel = 2820, rightLabelWidth = 2190, editLeft = 5040, editWidth = 1350;
+    Label30 = dlg::Label(this, "Label30", QStringLiteral("Pager Identifier:"), rightLabel, 270, rightLabelWidth);
     txtPagerId = dlg::Edit(this, "txtPagerId", editLeft, 240, editWidth);
     txtPagerId->setToolTip(QStringLiteral("pager identifier (usually 7 digits)"));
-    Label31 = dlg::Label(this, "Label31", QStringLiteral("Password:"), rightLabel, 660, 1980);
+    Label31 = dlg::Label(this, "Label31", QStringLiteral("Password:"), rightLabel, 660, rightLabelWidth);
     txtPGRPassword = PasswordEdit(this, "txtPGRPassword", editLeft, 630, editWidth);
     txtPGRPassword->setToolTip(QStringLiteral("typically blank"));
-    Label32 = dlg::Label(this, "Label32", QStringLiteral("PGR Service Phone No.:"), rightLabel, 1050, 1980);
+    Label32 = dlg::Label(this, "Label32", QStringLiteral("PGR Service Phone No.:"), rightLabel, 1050, rightLabelWidth);
     txtPGRPhone = dlg::Edit(this, "txtPGRPhone", editLeft, 1020, editWidth);
     txtPGRPhone->setToolTip(QStringLiteral("Dialup number to your pager service"));
-    Label33 = dlg::Label(this, "Label33", QStringLiteral("Max Page Length:"), rightLabel, 1440, 1980);
+    Label33 = dlg::Label(this, "Label33", QStringLiteral("Max Page Length:"), rightLabel, 1440, rightLabelWidth);
     txtPGRMaxLength = dlg::Edit(this, "txtPGRMaxLength", editLeft, 1410, 700);
     txtPGRMaxLength->setToolTip(QStringLiteral("maximum number of characters per page"));
-    Label34 = dlg::Label(this, "Label34", QStringLiteral("User Name (Optional):"), rightLabel, 1830, 1980);
+    Label34 = dlg::Label(this, "Label34", QStringLiteral("User Name (Optional):"), rightLabel, 1830, rightLabelWidth);
     txtPGRUserName = dlg::Edit(this, "txtPGRUserName", editLeft, 1800, editWidth);
     cmdTestPage = dlg::Button(this, "cmdTestPage", QStringLiteral("Test Page"), editLeft, 3570, editWidth);
     cmdTestPage->setToolTip(QStringLiteral("Test a sample page to your dial-up paging service."));

@@ -11,6 +11,7 @@
 #include "common/ui/CheckBoxes.h"
 #include "common/ui/WindowPlace.h"
 #include "dialogs/OptionsAlarmsTab.h"
+#include "dialogs/DialogControls.h"
 #include "dialogs/OptionsConnectionTab.h"
 #include "dialogs/OptionsDirectPagingTab.h"
 #include "dialogs/OptionsGeneralTab.h"
@@ -281,4 +282,6 @@ void LoadOptions(frmOptions& f)
     Step([&] { FillDirectPaging(f); });
     Step([&] { FillSmtpPaging(f); });
     Step([&] { FillStockNews(f); });
+    // Filling a box leaves its caret after the text: show where each text begins.
+    dlg::ShowTextStarts(&f);
 }

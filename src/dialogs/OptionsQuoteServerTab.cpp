@@ -69,10 +69,10 @@ OptionsQuoteServerTab::OptionsQuoteServerTab(frmOptions& form)
     cmbQSParity = dlg::Combo(Frame6, "cmbQSParity", 1200, 690, 1500);
     Label4 = dlg::Label(Frame6, "Label4", QStringLiteral("Data Bits"), 120, 1110, 1020);
     cmbQSDatabits = dlg::Combo(Frame6, "cmbQSDatabits", 1200, 1080, 1500);
-    Label5 = dlg::Label(Frame6, "Label5", QStringLiteral("Stop Bits"), 3000, 330, 1260);
-    cmbQSStopbits = dlg::Combo(Frame6, "cmbQSStopbits", 4320, 300, 1500);
-    Label9 = dlg::Label(Frame6, "Label9", QStringLiteral("Phone Number:"), 3000, 720, 1260);
-    txtQSPhone = dlg::Edit(Frame6, "txtQSPhone", 4320, 690, 1800);
+    Label5 = dlg::Label(Frame6, "Label5", QStringLiteral("Stop Bits"), 2880, 330, 1500);
+    cmbQSStopbits = dlg::Combo(Frame6, "cmbQSStopbits", 4440, 300, 1500);
+    Label9 = dlg::Label(Frame6, "Label9", QStringLiteral("Phone Number:"), 2880, 720, 1500);
+    txtQSPhone = dlg::Edit(Frame6, "txtQSPhone", 4440, 690, 1680);
     Label8 = dlg::Label(this, "Label8", QStringLiteral("(Press F1 for Help)"), 120, 4050, 3000);
 
     connect(cmbQSService, &QComboBox::currentIndexChanged, this, [this] { cmbQSService_Click(); });

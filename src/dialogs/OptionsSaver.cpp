@@ -34,6 +34,7 @@ namespace {
 
 // The slot that the document's old single quote-service login belongs to.
 constexpr int kLegacyLoginSlot = 8;
+constexpr qint16 kDialUpNetworking = 0;
 
 void Step(const std::function<void()>& step)
 {
@@ -113,6 +114,18 @@ bool ChecksPass(frmOptions& f)
     if (Ticked(c->chkProxy) && c->txtHTTPProxyHostname->text().isEmpty() && c->txtHTTPProxyAddress->text().isEmpty()) {
         MsgBox(QStringLiteral("You must enter either a host name or host address for the proxy server."));
         return false;
+    }
+    // Dial-up networking cannot dial without an entry, nor wait no time for it.
+    if (f.m_iConnectionType == kDialUpNetworking) {
+        if (c->cmbEntries->currentText().trimmed().isEmpty()) {
+            MsgBox(OptionsConnectionTab::kServiceNameText);
+            return false;
+        }
+        qint16 timeout = 0;
+        if (LeadingNumber(c->txtRASTimeout->text(), timeout) && timeout < 1) {
+            MsgBox(OptionsConnectionTab::kTimeoutText);
+            return false;
+        }
     }
     return true;
 }

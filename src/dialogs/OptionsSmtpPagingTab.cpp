@@ -13,14 +13,14 @@ OptionsSmtpPagingTab::OptionsSmtpPagingTab(frmOptions& form)
     chkSMTPPageEnable =
         dlg::Check(this, "chkSMTPPageEnable", QStringLiteral("Enable SMTP (Internet email) Paging"), 120, 240, 5000);
     chkSMTPPageEnable->setToolTip(QStringLiteral("Send stock and email info to pager via internet?"));
-    Label36 = dlg::Label(this, "Label36", QStringLiteral("Recipient Email Address:"), 120, 630, 2200);
-    txtSMTPRecipient = dlg::Edit(this, "txtSMTPRecipient", 2340, 600, 4050);
+    Label36 = dlg::Label(this, "Label36", QStringLiteral("Recipient Email Address:"), 120, 630, 2280);
+    txtSMTPRecipient = dlg::Edit(this, "txtSMTPRecipient", 2460, 600, 3930);
     txtSMTPRecipient->setToolTip(QStringLiteral("The e-mail address of your pager"));
-    Label37 = dlg::Label(this, "Label37", QStringLiteral("From:"), 120, 1020, 2200);
-    txtSMTPFrom = dlg::Edit(this, "txtSMTPFrom", 2340, 990, 4050);
+    Label37 = dlg::Label(this, "Label37", QStringLiteral("From:"), 120, 1020, 2280);
+    txtSMTPFrom = dlg::Edit(this, "txtSMTPFrom", 2460, 990, 3930);
     txtSMTPFrom->setToolTip(QStringLiteral("Your return e-mail address"));
-    Label35 = dlg::Label(this, "Label35", QStringLiteral("Max Page Length:"), 120, 1410, 2200);
-    txtSMTPMax = dlg::Edit(this, "txtSMTPMax", 2340, 1380, 800);
+    Label35 = dlg::Label(this, "Label35", QStringLiteral("Max Page Length:"), 120, 1410, 2280);
+    txtSMTPMax = dlg::Edit(this, "txtSMTPMax", 2460, 1380, 800);
     txtSMTPMax->setToolTip(QStringLiteral("Maximum number of character per page"));
     // Save reads the box by its leading number.
     maxLength.emplace(txtSMTPMax, OptionsDirectPagingTab::kPageLengthText,

@@ -13,10 +13,10 @@ OptionsStockNewsTab::OptionsStockNewsTab(frmOptions& form) : OptionsTab(form, "F
                               120, 240, 6270, 720);
     chkPageNews = dlg::Check(this, "chkPageNews", QStringLiteral("Send Stock News Header to Pager"), 120, 1110, 6000);
     Label46 =
-        dlg::Label(this, "Label46", QStringLiteral("Maximum number of paged news items per update"), 480, 1560, 4300);
-    txtMaxNews = dlg::Edit(this, "txtMaxNews", 4860, 1530, 720);
-    Label41 = dlg::Label(this, "Label41", QStringLiteral("Number of days of news to keep"), 480, 1950, 4300);
-    txtNewsDays = dlg::Edit(this, "txtNewsDays", 4860, 1920, 720);
+        dlg::Label(this, "Label46", QStringLiteral("Maximum number of paged news items per update"), 480, 1560, 4680);
+    txtMaxNews = dlg::Edit(this, "txtMaxNews", 5220, 1530, 720);
+    Label41 = dlg::Label(this, "Label41", QStringLiteral("Number of days of news to keep"), 480, 1950, 4680);
+    txtNewsDays = dlg::Edit(this, "txtNewsDays", 5220, 1920, 720);
     Label47 = WrappedLabel(this, "Label47",
                            QStringLiteral("Note:  The news retrieval option will add more time to each stock update "
                                           "session (internet online time).  This may not be advised if you do not "

@@ -1,7 +1,6 @@
 #include "dialogs/OptionsTab.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionButton>
@@ -11,20 +10,6 @@
 #include "platform/MessageBox.h"
 
 namespace {
-// Calls a function when its widget loses the focus.
-class FocusWatch : public QObject {
-public:
-    FocusWatch(QWidget* w, std::function<void()> fn) : QObject(w), m_fn(std::move(fn)) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut) m_fn();
-        return false;
-    }
-
-private:
-    std::function<void()> m_fn;
-};
-
 QRect CaptionRect(const QCheckBox* box, const QStyleOptionButton& opt)
 {
     const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box);
@@ -129,5 +114,5 @@ void EntryGuard::Check()
 
 void OnLostFocus(QWidget* widget, std::function<void()> fn)
 {
-    new FocusWatch(widget, std::move(fn));
+    dlg::OnFocusOut(widget, std::move(fn));
 }

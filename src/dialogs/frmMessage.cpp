@@ -148,6 +148,8 @@ frmMessage::frmMessage()
     connect(cmdSendNow, &QPushButton::clicked, this, [this] { cmdSendNow_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    // The window outlives a send (it is hidden): the recipient follows the settings.
+    dlg::OnShown(this, [this] { ShowRecipient(); });
 }
 
 frmMessage::~frmMessage()
@@ -158,6 +160,11 @@ frmMessage::~frmMessage()
 void frmMessage::Load()
 {
     CentreOnScreen(this);
+    ShowRecipient();
+}
+
+void frmMessage::ShowRecipient()
+{
     lblUser->setText(g_bSMTPPaging ? g_sSMTPRecipient : g_sPagerUserName);
 }
 

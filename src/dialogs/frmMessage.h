@@ -39,6 +39,9 @@ public:
 
     // Centres the window and shows the recipient.
     void Load();
+    // The recipient of the road the settings select (again each time the
+    // window is shown or comes to the front).
+    void ShowRecipient();
 
     // Event handlers.
     void txtMessage_Change();

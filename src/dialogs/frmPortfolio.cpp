@@ -96,6 +96,8 @@ frmPortfolio::frmPortfolio()
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    // The quote service may change while the window is open (the options are modeless).
+    dlg::OnShown(this, [this] { ShowServiceFields(); });
 }
 
 frmPortfolio::~frmPortfolio()
@@ -103,13 +105,18 @@ frmPortfolio::~frmPortfolio()
     ForgetLoadedWindow(this);
 }
 
+void frmPortfolio::ShowServiceFields()
+{
+    // The withdrawn direct-connect services knew no percent change or volume.
+    const bool internetService = g_iQuoteService >= kFirstInternetQuoteService;
+    for (QLabel* l : {lblVolume, lblLowChg, lblHighChg}) l->setEnabled(internetService);
+}
+
 void frmPortfolio::Load()
 {
     CentreOnScreen(this);
     if (!m_timerHold) m_timerHold = std::make_unique<MinuteTimerHold>();
-    // The withdrawn direct-connect services knew no percent change or volume.
-    const bool internetService = g_iQuoteService >= kFirstInternetQuoteService;
-    for (QLabel* l : {lblVolume, lblLowChg, lblHighChg}) l->setEnabled(internetService);
+    ShowServiceFields();
     {
         const QSignalBlocker quiet(lstPortfolio);
         lstPortfolio->clear();

@@ -38,6 +38,9 @@ public:
     // Shows the selected entry in the detail panel (an empty panel when no
     // row is selected).
     void UpdatePortfolio();
+    // The detail fields the selected quote service knows (again each time the
+    // window is shown or comes to the front).
+    void ShowServiceFields();
     // Removes entry index from the table: every later entry moves down one
     // slot, and the rows after it follow.
     void RemoveTicker(qint16 index);

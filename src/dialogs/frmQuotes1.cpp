@@ -17,6 +17,7 @@
 #include "common/OpenURL.h"
 #include "common/ui/Twips.h"
 #include "common/ui/WindowPlace.h"
+#include "dialogs/DialogControls.h"
 #include "dialogs/FlexGrid.h"
 #include "model/Global.h"
 #include "model/Quotes.h"
@@ -227,6 +228,7 @@ frmQuotes1::frmQuotes1()
     connect(mnuNews, &QAction::triggered, this, [this] { mnuNews_Click(); });
     connect(mnuWebQuote, &QAction::triggered, this, [this] { mnuWebQuote_Click(); });
     connect(mnuRefresh, &QAction::triggered, this, [this] { mnuRefresh_Click(); });
+    dlg::OnShown(this, [this] { ShowNewsCommand(); });
 }
 
 frmQuotes1::~frmQuotes1()
@@ -368,6 +370,12 @@ void frmQuotes1::MSFlexGrid1_DblClick()
     MSFlexGrid1->SetCol(0);
     const QString ticker = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 0);
     OpenURL(QuotePagePrefix() + Qserver::EncodedTicker(ticker));
+}
+
+void frmQuotes1::ShowNewsCommand()
+{
+    // Headlines may have been switched on or off since the window was loaded.
+    if (TabStrip1->currentIndex() == 0) mnuNews->setEnabled(g_bGetNews);
 }
 
 void frmQuotes1::mnuNews_Click()

@@ -54,6 +54,9 @@ public:
     void MSFlexGrid_MouseUp(FlexGrid* grid, Qt::MouseButton button, const QPoint& globalPos);
     void MSFlexGrid1_DblClick();
     void mnuNews_Click();
+    // "Read News" on the stock tab follows the headline setting; run each time
+    // the window is shown or comes to the front.
+    void ShowNewsCommand();
     void mnuWebQuote_Click();
     void mnuRefresh_Click();
     void SortCommand(qint16 order);

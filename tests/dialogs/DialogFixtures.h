@@ -123,6 +123,7 @@ inline QString LoadFixtureDocument()
 
 // Closes a window and lets it go, as the user's close box does.
 using viewerfixtures::Unload;
+using viewerfixtures::WhileAnotherWindowIsInFront;
 
 // Runs show (which opens a modal window and returns when it closes) while
 // drive acts on the modal window as a user would. A window still open after

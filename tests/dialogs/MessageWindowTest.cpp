@@ -103,6 +103,23 @@ TEST_F(MessageWindowTest, ShowsTheRecipientOfTheRoad)
     EXPECT_EQ(f->lblUser->text(), "5551234@pager.example");
 }
 
+TEST_F(MessageWindowTest, TheRecipientFollowsTheSettingsWheneverTheWindowIsShown)
+{
+    frmMessage* f = frmMessage::ShowMessage();
+    EXPECT_EQ(f->lblUser->text(), "Jane Trader              ");
+    // Hidden, as after a send, while SMTP paging is switched on.
+    f->hide();
+    g_bSMTPPaging = true;
+    EXPECT_EQ(frmMessage::ShowMessage(), f);
+    EXPECT_EQ(f->lblUser->text(), "5551234@pager.example");
+    // Open behind the options while they switch back to the pager.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    WhileAnotherWindowIsInFront([] { g_bSMTPPaging = false; });
+    EXPECT_EQ(frmMessage::ShowMessage(), f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    EXPECT_EQ(f->lblUser->text(), "Jane Trader              ");
+}
+
 TEST_F(MessageWindowTest, EnterGivesABlankAndTheCountFollowsTheText)
 {
     frmMessage* f = frmMessage::ShowMessage();

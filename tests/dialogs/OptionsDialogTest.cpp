@@ -3,6 +3,9 @@
 // order, the three checks, Cancel and the close box, the tabs, and the
 // minute timer held while the window exists.
 #include <QFile>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QRadioButton>
 #include <map>
 
@@ -483,7 +486,7 @@ TEST_F(OptionsTest, ProxyPortsThatAreNoPortLeaveTheClientsPorts)
     }
 }
 
-TEST_F(OptionsTest, ThreeChecksStopSaveBeforeAnythingIsWritten)
+TEST_F(OptionsTest, ChecksStopSaveBeforeAnythingIsWritten)
 {
     // A page length below 1 is refused as the box is left, so the e-mail page
     // length reaches Save as 0 only from a document that holds 0 for both page
@@ -497,6 +500,9 @@ TEST_F(OptionsTest, ThreeChecksStopSaveBeforeAnythingIsWritten)
         const char* host;
         const char* address;
         const char* message; // "" = saved
+        int connection = 0;          // the connection type chosen in the dialog
+        const char* entry = nullptr; // the dial-up service name typed; nullptr = left alone
+        const char* timeout = nullptr;
     } cases[] = {
         {true, 0, nullptr, "", false, "", "", "You must enter a non-zero maximum page length."},
         {true, 0, "abc", "", false, "", "", "You must enter a non-zero maximum page length."},
@@ -505,6 +511,16 @@ TEST_F(OptionsTest, ThreeChecksStopSaveBeforeAnythingIsWritten)
         {false, 0, nullptr, "", true, "", "", "You must enter either a host name or host address for the proxy server."},
         {false, 0, nullptr, "", true, "proxy", "", ""},
         {false, 0, nullptr, "", true, "", "10.0.0.1", ""},
+        // Dial-up networking needs a service name and a time-out; the other types do not.
+        {false, 0, nullptr, "", false, "", "", "You must enter a dial-up service name.", 0, ""},
+        {false, 0, nullptr, "", false, "", "", "You must enter a dial-up service name.", 0, "   "},
+        {false, 0, nullptr, "", false, "", "", "You must enter a dial-up time-out of at least one second.", 0,
+         "Lakeside ISP", "0"},
+        {false, 0, nullptr, "", false, "", "", "You must enter a dial-up time-out of at least one second.", 0,
+         "Lakeside ISP", ""},
+        {false, 0, nullptr, "", false, "", "", "", 0, "Lakeside ISP", "45"},
+        {false, 0, nullptr, "", false, "", "", "", 1, "", "0"},
+        {false, 0, nullptr, "", false, "", "", "", 2, "", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -518,6 +534,10 @@ TEST_F(OptionsTest, ThreeChecksStopSaveBeforeAnythingIsWritten)
         Tick("chkProxy", c.proxy);
         SetText("txtHTTPProxyHostname", QString::fromLatin1(c.host));
         SetText("txtHTTPProxyAddress", QString::fromLatin1(c.address));
+        Click(QStringLiteral("optRASType(%1)").arg(c.connection).toLatin1().constData());
+        if (c.entry) Control<QComboBox>("cmbEntries")->setEditText(QString::fromLatin1(c.entry));
+        // Typed and saved without leaving the box (Save by the keyboard).
+        if (c.timeout) Control<QLineEdit>("txtRASTimeout")->setText(QString::fromLatin1(c.timeout));
         g_bDocumentModified = 0;
         const QStringList before = AllSettings();
         transcript.clear();
@@ -596,6 +616,69 @@ TEST_F(OptionsTest, EachTabShowsItsOwnFrameOnly)
         EXPECT_EQ(frame->geometry(),
                   QRect(TwipsToPixels(300), TwipsToPixels(1140), TwipsToPixels(6495), TwipsToPixels(4395)));
     }
+}
+
+// Why a caption does not fit its control at the font it has now ("" when it fits).
+static QString CutCaption(const QWidget* w)
+{
+    const QSize room = w->size();
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->wordWrap()) {
+            const int needed = label->heightForWidth(room.width());
+            return needed > room.height() ? QStringLiteral("needs %1 px of height").arg(needed) : QString();
+        }
+        const QSize needed = label->sizeHint();
+        return needed.width() > room.width() || needed.height() > room.height()
+                   ? QStringLiteral("needs %1 x %2 px").arg(needed.width()).arg(needed.height())
+                   : QString();
+    }
+    if (auto* wrapped = qobject_cast<const WrapCheckBox*>(w)) {
+        // The caption wraps in the room right of the mark.
+        QStyleOptionButton opt;
+        opt.initFrom(wrapped);
+        const int mark = wrapped->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, wrapped).right() + 6;
+        const int needed = wrapped->fontMetrics()
+                               .boundingRect(QRect(0, 0, room.width() - mark, 10000), Qt::TextWordWrap, wrapped->text())
+                               .height();
+        return needed > room.height() ? QStringLiteral("needs %1 px of height").arg(needed) : QString();
+    }
+    if (w->inherits("QCheckBox") || w->inherits("QRadioButton")) {
+        const auto* button = static_cast<const QAbstractButton*>(w);
+        const QSize needed = button->sizeHint();
+        return needed.width() > room.width() ? QStringLiteral("needs %1 px of width").arg(needed.width()) : QString();
+    }
+    return {};
+}
+
+TEST_F(OptionsTest, EveryTabShowsItsCaptionsWholeAndTheStartOfItsTexts)
+{
+    // A user name fills its 25 characters with blanks; the other boxes hold
+    // texts longer than they are wide.
+    g_sPagerUserName = QStringLiteral("Pat Trader").leftJustified(25);
+    g_sExternalDialer = "/usr/local/lib/quorvane/dialers/external-dialer-with-a-long-name";
+    g_sSMTPRecipient = "5550101-and-some-more@pager.example.test";
+    frmOptions* f = Open();
+    const qreal designSize = f->font().pointSizeF();
+    for (qreal size : {designSize, designSize + 1}) {
+        QFont font = f->font();
+        font.setPointSizeF(size);
+        f->setFont(font);
+        for (int tab = 0; tab < frmOptions::kTabs; ++tab) {
+            QTest::mouseClick(f->tbsServer, Qt::LeftButton, {}, f->tbsServer->tabRect(tab).center());
+            QCoreApplication::processEvents();
+            const QGroupBox* frame = f->Frame1[static_cast<std::size_t>(tab)];
+            for (const QWidget* w : frame->findChildren<QWidget*>()) {
+                const QString cut = CutCaption(w);
+                EXPECT_TRUE(cut.isEmpty()) << size << " pt, tab " << tab << ": " << w->objectName().toStdString()
+                                           << " " << cut.toStdString();
+            }
+            for (const QLineEdit* e : frame->findChildren<QLineEdit*>()) {
+                EXPECT_EQ(e->cursorPosition(), 0) << size << " pt: " << e->objectName().toStdString()
+                                                  << " opens at the start of " << e->text().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(ValueOf("txtPGRUserName"), QStringLiteral("Pat Trader").leftJustified(25));
 }
 
 TEST_F(OptionsTest, ShowingAgainBringsTheOpenWindowForward)

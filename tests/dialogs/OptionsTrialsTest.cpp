@@ -133,6 +133,27 @@ TEST_F(OptionsTrialsTest, TestConnectionDialsNothingUnlessTheDocumentUsesDialUp)
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
+TEST_F(OptionsTrialsTest, TestConnectionWithoutDialUpNetworkingShowsTheSwitchAndSaveKeepsIt)
+{
+    dialup.SetAvailable(false); // as with no NetworkManager on the bus
+    Open();
+    ASSERT_TRUE(Control<QAbstractButton>("optRASType(0)")->isChecked());
+    Click("cmdTestConn");
+    EXPECT_EQ(Boxes(), QStringList{kNotConnected});
+    EXPECT_TRUE(ActivityLines().contains("Error in RASDial:339"));
+    EXPECT_EQ(g_iConnectionType, 1) << "switched to the direct connection";
+    // The tab shows the switch: the direct connection chosen, nothing to dial.
+    EXPECT_TRUE(Control<QAbstractButton>("optRASType(1)")->isChecked());
+    EXPECT_FALSE(Control<QAbstractButton>("optRASType(0)")->isChecked());
+    EXPECT_FALSE(Control("cmdTestConn")->isEnabled());
+    EXPECT_FALSE(Control("frameDUN")->isEnabled());
+    EXPECT_EQ(frmOptions::Loaded()->m_iConnectionType, 1);
+    Click("cmdSave");
+    ASSERT_TRUE(Gone());
+    EXPECT_EQ(g_iConnectionType, 1) << "Save keeps the switch instead of storing dial-up again";
+    EXPECT_TRUE(dialup.Calls().isEmpty());
+}
+
 TEST_F(OptionsTrialsTest, TestsWaitWhileAnUpdateRuns)
 {
     Open();

@@ -119,6 +119,21 @@ TEST_F(PortfolioWindowTest, AWithdrawnQuoteServiceGreysTheChangeAndVolumeLimits)
     EXPECT_TRUE(f->lblHigh->isEnabled());
 }
 
+TEST_F(PortfolioWindowTest, TheLimitsFollowTheQuoteServiceChosenWhileTheWindowIsOpen)
+{
+    g_iQuoteService = 1;
+    frmPortfolio* f = frmPortfolio::ShowPortfolio();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    ASSERT_FALSE(f->lblVolume->isEnabled());
+    // The options (modeless) save an Internet quote service.
+    WhileAnotherWindowIsInFront([] { g_iQuoteService = 7; });
+    EXPECT_EQ(frmPortfolio::ShowPortfolio(), f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    EXPECT_TRUE(f->lblVolume->isEnabled());
+    EXPECT_TRUE(f->lblLowChg->isEnabled());
+    EXPECT_TRUE(f->lblHighChg->isEnabled());
+}
+
 TEST_F(PortfolioWindowTest, RemovingThreeOfFiveKeepsTheOthersWhole)
 {
     frmPortfolio* f = frmPortfolio::ShowPortfolio();

@@ -383,6 +383,30 @@ TEST_F(QuoteViewerTest, TabsSwitchGridsAndReadNews)
     EXPECT_TRUE(f->mnuNews->isEnabled());  // on the stock tab, whatever the setting says
 }
 
+TEST_F(QuoteViewerTest, ReadNewsFollowsTheHeadlineSettingWheneverTheViewerIsShown)
+{
+    g_bGetNews = false;
+    frmQuotes1* f = frmQuotes1::ShowViewer();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    EXPECT_FALSE(f->mnuNews->isEnabled());
+    // Headlines switched on in the options while the viewer stays open behind them.
+    WhileAnotherWindowIsInFront([] { g_bGetNews = true; });
+    EXPECT_EQ(frmQuotes1::ShowViewer(), f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    EXPECT_TRUE(f->mnuNews->isEnabled());
+    // Switched off while the viewer was hidden.
+    f->hide();
+    g_bGetNews = false;
+    frmQuotes1::ShowViewer();
+    EXPECT_FALSE(f->mnuNews->isEnabled());
+    // The option tab has no headlines, whatever the setting.
+    f->TabStrip1->setCurrentIndex(1);
+    f->hide();
+    g_bGetNews = true;
+    frmQuotes1::ShowViewer();
+    EXPECT_FALSE(f->mnuNews->isEnabled());
+}
+
 TEST_F(QuoteViewerTest, WaitingQuotesAreDrawnByATabClickOrTheTimerOnly)
 {
     frmQuotes1* f = frmQuotes1::LoadViewer();

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <QWidget>
@@ -122,6 +124,18 @@ inline void FillNews()
 }
 
 // Closes a viewer and lets it go, as the user's Close does.
+// Another window (the options dialog, say) comes to the front and change runs
+// while it is there; then it closes. The window under test stays open behind it.
+inline void WhileAnotherWindowIsInFront(const std::function<void()>& change)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    (void)QTest::qWaitForWindowActive(&other, 2000);
+    change();
+    other.close();
+}
+
 inline void Unload(QWidget* w)
 {
     if (!w) return;
