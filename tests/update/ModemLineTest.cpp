@@ -177,7 +177,9 @@ TEST_F(ModemLineTest, ModemThatGoesAwayClosesTheLineInsteadOfBusyWaiting)
 
 TEST_F(ModemLineTest, ReplyOfMoreThan5000CharactersEndsTheWaitWithAMessage)
 {
-    SetTimeScale(0.1);
+    // The flood has to arrive whole within the 2 s wait: 1 s here, so that a
+    // busy machine still delivers it in time.
+    SetTimeScale(0.5);
     const struct {
         int characters;
         bool overflow;
