@@ -12,24 +12,35 @@ while read -r pkg; do
 done < "$here/packages.txt"
 
 # The tests run their own mail server and proxy on ports of their own; the
-# system services these packages bring are not wanted (package:service).
-test_servers=(dovecot-pop3d:dovecot tinyproxy:tinyproxy)
+# system services these packages bring are not wanted (the package that ships
+# the service, and the service).
+test_servers=(dovecot-core:dovecot tinyproxy:tinyproxy)
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
 starts_at_boot() {
   if command -v systemctl >/dev/null 2>&1 && [ "$(systemctl is-enabled "$1" 2>/dev/null)" = enabled ]; then
     return 0
   fi
   compgen -G "/etc/rc[2-5].d/S[0-9][0-9]$1" >/dev/null
 }
-# The services to disable: those enabled now and those the installation brings.
+# A service that this run installs is disabled again. One that was there
+# before may be the user's own server: it is left alone, with a word on how
+# to disable it when the user does not need it.
 services=()
 for entry in "${test_servers[@]}"; do
   pkg=${entry%%:*} service=${entry#*:}
-  if starts_at_boot "$service" || printf '%s\n' "${missing[@]}" | grep -qx "$pkg"; then
+  if installed "$pkg"; then
+    if starts_at_boot "$service"; then
+      echo "Note: the system service $service starts at boot; the tests do not need it" \
+        "(if you do not use it either:  sudo systemctl disable --now $service)." >&2
+    fi
+  elif [ ${#missing[@]} -gt 0 ]; then
     services+=("$service")
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ] && [ ${#services[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 

@@ -621,12 +621,13 @@ TEST_F(QuoteViewerTest, StoredPlacesOffTheScreenAreBroughtOntoIt)
         QApplication::processEvents();
         const QRect frame = f->frameGeometry();
         EXPECT_TRUE(area.contains(frame));
-        if (c.keepsSize)
+        if (c.keepsSize) {
             EXPECT_EQ(f->size(), QSize(TwipsToPixels(c.width), TwipsToPixels(c.height)));
-        else
+        } else {
             EXPECT_EQ(frame, area);
-        if (c.atRight) EXPECT_EQ(frame.right(), area.right());
-        if (c.atTop) EXPECT_EQ(frame.top(), area.top());
+        }
+        if (c.atRight) { EXPECT_EQ(frame.right(), area.right()); }
+        if (c.atTop) { EXPECT_EQ(frame.top(), area.top()); }
         Unload(f);
     }
 }
