@@ -5,6 +5,7 @@
 #include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/UpdateSettings.h"
+#include "platform/LineClient.h"
 #include "platform/PopControl.h"
 #include "platform/TcpControl.h"
 #include "platform/Wait.h"
@@ -76,13 +77,14 @@ QString mailKey(const MailMessage& row)
 }
 
 // Tells the user that the server refused a log-in step, in the server's words
-// (its first reply line, the password hidden should the server repeat it).
+// (its first reply line, the password hidden should the server repeat it,
+// as one printable line of bounded length).
 void reportRefusedLogIn(const QString& reply)
 {
     QString line = reply.left(reply.indexOf('\n')).trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1String("+OK"))) return;  // no refusal came
     if (!g_sPOPPassword.isEmpty()) line.replace(g_sPOPPassword, QStringLiteral("****"));
-    AddStatusLine("The mail server refused the log-in: " + line);
+    AddStatusLine("The mail server refused the log-in: " + LineClient::ReplyLine(line.toLatin1()));
 }
 
 MailMessage* rowOf(int n)

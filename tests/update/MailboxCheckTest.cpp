@@ -505,6 +505,10 @@ TEST_F(MailTest, ARefusedLogInIsReportedWithTheServersWordsButNeverThePassword)
          "The mail server refused the log-in: -ERR Password **** is wrong"},
         {"the mailbox status", "STAT", "-ERR [IN-USE] Mailbox locked\r\n",
          "The mail server refused the log-in: -ERR [IN-USE] Mailbox locked"},
+        {"control characters", "PASS", "-ERR bad\x1b[2J\x07 log-in\r\n",
+         "The mail server refused the log-in: -ERR bad?[2J? log-in"},
+        {"an endless line", "PASS", "-ERR " + QByteArray(5000, 'x') + "\r\n",
+         "The mail server refused the log-in: -ERR " + QString(295, 'x') + "..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
