@@ -3,28 +3,26 @@
 # and keeps the servers that the tests start themselves from starting at boot.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
 missing=()
 while read -r pkg; do
   case "$pkg" in ''|'#'*) continue ;; esac
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$pkg")
-  fi
+  installed "$pkg" || missing+=("$pkg")
 done < "$here/packages.txt"
 
 # The tests run their own mail server and proxy on ports of their own; the
 # system services these packages bring are not wanted (the package that ships
 # the service, and the service).
 test_servers=(dovecot-core:dovecot tinyproxy:tinyproxy)
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
-}
 starts_at_boot() {
   if command -v systemctl >/dev/null 2>&1 && [ "$(systemctl is-enabled "$1" 2>/dev/null)" = enabled ]; then
     return 0
   fi
   compgen -G "/etc/rc[2-5].d/S[0-9][0-9]$1" >/dev/null
 }
-# A service that this run installs is disabled again. One that was there
+# A service that this run installs (below) is disabled again. One that was there
 # before may be the user's own server: it is left alone, with a word on how
 # to disable it when the user does not need it.
 services=()
@@ -35,7 +33,7 @@ for entry in "${test_servers[@]}"; do
       echo "Note: the system service $service starts at boot; the tests do not need it" \
         "(if you do not use it either:  sudo systemctl disable --now $service)." >&2
     fi
-  elif [ ${#missing[@]} -gt 0 ]; then
+  else
     services+=("$service")
   fi
 done
@@ -49,10 +47,8 @@ fi
 cannot_sudo() {
   echo "$1" >&2
   echo "Run these commands as root (for example after \"su -\"):" >&2
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "    apt-get update" >&2
-    echo "    apt-get install -y --no-install-recommends ${missing[*]}" >&2
-  fi
+  echo "    apt-get update" >&2
+  echo "    apt-get install -y --no-install-recommends ${missing[*]}" >&2
   if [ ${#services[@]} -gt 0 ]; then
     echo "    systemctl disable --now ${services[*]}" >&2
   fi
@@ -72,11 +68,9 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 fi
 
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 for service in "${services[@]}"; do
   if starts_at_boot "$service"; then
     echo "Disabling the system service $service (the tests start their own)."
