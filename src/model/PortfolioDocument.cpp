@@ -27,10 +27,10 @@ using K = FieldKind;
 // list positions one off.
 constexpr int kFirstCurrentRevision = 23;
 
-// The revision of this program, read from its version text as a document's is.
-double OwnRevision()
+// A writer's revision: the last four characters of its version text.
+double RevisionOf(const QString& version)
 {
-    return num::LeadingNumber(GetVersionString().right(4));
+    return num::LeadingNumber(version.right(4));
 }
 
 const QString kCaptionPrefix = QStringLiteral("Quorvane - ");
@@ -377,9 +377,7 @@ private:
         case K::Single: SetFieldValue(f, m_in.ReadSingle(), row); break;
         case K::Truth: SetFieldValue(f, m_in.ReadTruth(), row); break;
         case K::VersionText:
-            m_version = m_in.ReadText();
-            // The revision is the last four characters of the writer's version text.
-            revision = num::LeadingNumber(m_version.right(4));
+            revision = RevisionOf(m_in.ReadText());
             versionRead = true;
             break;
         case K::Reserved: m_in.SkipField(); break;
@@ -419,7 +417,6 @@ private:
     }
 
     FieldReader m_in;
-    QString m_version;
     QString m_rasPassword;
     QString m_popPassword;
 };
@@ -530,7 +527,7 @@ DocumentLoad LoadPortfolioFile(const QString& path)
             return refuse(Damaged(path, QStringLiteral("It ends after line %1, before the line that names the "
                                                        "program version that wrote it.")
                                             .arg(reader.LastLine())));
-        if (reader.revision >= OwnRevision())
+        if (reader.revision >= RevisionOf(GetVersionString()))
             return refuse(Damaged(path, QStringLiteral("It ends after line %1, before the document is complete.")
                                             .arg(reader.LastLine())));
         endedEarly = true;

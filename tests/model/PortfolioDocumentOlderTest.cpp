@@ -18,9 +18,7 @@ TEST_F(PortfolioDocument, StopBitsFollowTheWritersRevision)
     const QByteArray current = SavedDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        QByteArray bytes = current;
-        bytes.replace("\"" + GetVersionString().toLatin1() + "\"", QByteArray("\"") + c.version + "\"");
-        const QString path = modeltest::WriteTempFile("v.pgr", bytes);
+        const QString path = modeltest::WriteTempFile("v.pgr", WithVersion(current, c.version));
         g_iQSStopBits = 7;
         g_iPagerStopBits = 7;
         EXPECT_EQ(Load(path), c.modified ? DocumentLoad::Older : DocumentLoad::Current);
@@ -31,9 +29,7 @@ TEST_F(PortfolioDocument, StopBitsFollowTheWritersRevision)
     // Only position 1 moves; others stay in an older document.
     g_iQSStopBits = 2;
     g_iPagerStopBits = 0;
-    QByteArray bytes = SavedDocument("other.pgr");
-    bytes.replace("\"" + GetVersionString().toLatin1() + "\"", "\"2.0.0022\"");
-    Load(modeltest::WriteTempFile("v.pgr", bytes));
+    Load(modeltest::WriteTempFile("v.pgr", WithVersion(SavedDocument("other.pgr"), "2.0.0022")));
     EXPECT_EQ(g_iQSStopBits, 2);
     EXPECT_EQ(g_iPagerStopBits, 0);
     EXPECT_EQ(m_boxes.count(), 0);  // an older writer alone shows no message

@@ -29,6 +29,13 @@ int within(int start, int length, int from, int size)
 {
     return qMax(from, qMin(start, from + size - length));
 }
+
+// The available part of the primary screen (a stand-in without any screen).
+QRect primaryArea()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
+}
 } // namespace
 
 QSize ScreenTwips()
@@ -66,8 +73,7 @@ QRect AvailableAreaFor(const QRect& frame)
             bestShare = share;
         }
     }
-    if (!best) best = QGuiApplication::primaryScreen();
-    return best ? best->availableGeometry() : QRect(0, 0, 800, 600);
+    return best ? best->availableGeometry() : primaryArea();
 }
 
 QRect FitFrameInArea(const QRect& frame, const QRect& area)
@@ -188,8 +194,7 @@ void SaveWindowPlace(const QWidget* window, const QString& prefix, bool withSize
 
 void CentreOnScreen(QWidget* window)
 {
-    QScreen* s = QGuiApplication::primaryScreen();
-    const QRect area = s ? s->availableGeometry() : QRect(0, 0, 800, 600);
+    const QRect area = primaryArea();
     const QSize frame = window->frameGeometry().size();
     PlaceWithinScreen(window, area.topLeft() + QPoint((area.width() - frame.width()) / 2,
                                                       (area.height() - frame.height()) / 2));
