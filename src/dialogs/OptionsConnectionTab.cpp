@@ -97,8 +97,8 @@ OptionsConnectionTab::OptionsConnectionTab(frmOptions& form)
     connect(chkProxy, &QCheckBox::toggled, this, [this] { chkProxy_Click(); });
     connect(cmbEntries, &QComboBox::activated, this, [this] { cmbEntries_Click(); });
     connect(cmdTestConn, &QPushButton::clicked, this, [this] { cmdTestConn_Click(); });
-    OnLostFocus(txtRASTimeout, [this] { txtRASTimeout_LostFocus(); });
-    OnLostFocus(txtHTTPProxyPort, [this] { txtHTTPProxyPort_LostFocus(); });
+    dlg::OnFocusOut(txtRASTimeout, [this] { txtRASTimeout_LostFocus(); });
+    dlg::OnFocusOut(txtHTTPProxyPort, [this] { txtHTTPProxyPort_LostFocus(); });
 }
 
 void OptionsConnectionTab::optRASType_Click(int index)

@@ -89,7 +89,7 @@ OptionsDirectPagingTab::OptionsDirectPagingTab(frmOptions& form)
     connect(txtPGRMaxLength, &QLineEdit::textEdited, this, [this] { txtPGRMaxLength_Edited(); });
     connect(txtPagerId, &QLineEdit::textChanged, this, [this] { txtPagerId_Change(); });
     connect(cmdTestPage, &QPushButton::clicked, this, [this] { cmdTestPage_Click(); });
-    OnLostFocus(txtDelay, [this] { txtDelay_LostFocus(); });
+    dlg::OnFocusOut(txtDelay, [this] { txtDelay_LostFocus(); });
 }
 
 void OptionsDirectPagingTab::chkDigital_Click()

@@ -53,7 +53,7 @@ OptionsPagerDataTab::OptionsPagerDataTab(frmOptions& form) : OptionsTab(form, "F
         if (on) this->form().m_iFormatStyle = static_cast<qint16>(id);
     });
     connect(chkFormatPage, &QCheckBox::toggled, this, [this] { chkFormatPage_Click(); });
-    OnLostFocus(txtPageLineLength, [this] { txtPageLineLength_LostFocus(); });
+    dlg::OnFocusOut(txtPageLineLength, [this] { txtPageLineLength_LostFocus(); });
 }
 
 void OptionsPagerDataTab::chkFormatPage_Click()

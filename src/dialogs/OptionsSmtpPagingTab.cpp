@@ -43,7 +43,7 @@ OptionsSmtpPagingTab::OptionsSmtpPagingTab(frmOptions& form)
     txtSMTPDomainName->setToolTip(QStringLiteral("The domain name of your Internet provider"));
     Label19 = dlg::Label(Frame4, "Label19", QStringLiteral("SMTP Port:"), 120, 1500, 2040);
     txtSMTPPort = dlg::Edit(Frame4, "txtSMTPPort", 2220, 1470, 800);
-    OnLostFocus(txtSMTPMax, [this] { txtSMTPMax_LostFocus(); });
+    dlg::OnFocusOut(txtSMTPMax, [this] { txtSMTPMax_LostFocus(); });
 }
 
 void OptionsSmtpPagingTab::txtSMTPMax_LostFocus()

@@ -111,8 +111,3 @@ void EntryGuard::Check()
     m_box->setText(m_accepted);
     MsgBox(m_message);
 }
-
-void OnLostFocus(QWidget* widget, std::function<void()> fn)
-{
-    dlg::OnFocusOut(widget, std::move(fn));
-}

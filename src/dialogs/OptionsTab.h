@@ -70,6 +70,3 @@ private:
     Acceptable m_acceptable;
     QString m_accepted;
 };
-
-// Runs fn when the widget loses the keyboard focus (the LostFocus handlers).
-void OnLostFocus(QWidget* widget, std::function<void()> fn);

@@ -551,7 +551,6 @@ bool frmMain::Load(const QStringList& commandLine)
         preferences = ReadUserPreferences(kLoadError);
         picWWWButtons->setVisible(preferences.wwwButtons);
     });
-    g_sDocumentPath = preferences.defaultFile;
     Step([this] { ApplyStartupValues(); });
 
     // A document that cannot be read leaves the one open before (none at first).
@@ -562,7 +561,7 @@ bool frmMain::Load(const QStringList& commandLine)
         g_sDocumentPath = before;
         return false;
     };
-    const QString startup = g_sDocumentPath;
+    const QString startup = preferences.defaultFile;
     g_sDocumentPath.clear();
     if (startup.isEmpty() || !loadDocument(startup)) {
         mnuEdit->setEnabled(false);

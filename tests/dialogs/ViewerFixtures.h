@@ -123,7 +123,6 @@ inline void FillNews()
     }
 }
 
-// Closes a viewer and lets it go, as the user's Close does.
 // Another window (the options dialog, say) comes to the front and change runs
 // while it is there; then it closes. The window under test stays open behind it.
 inline void WhileAnotherWindowIsInFront(const std::function<void()>& change)
@@ -136,6 +135,7 @@ inline void WhileAnotherWindowIsInFront(const std::function<void()>& change)
     other.close();
 }
 
+// Closes a viewer and lets it go, as the user's Close does.
 inline void Unload(QWidget* w)
 {
     if (!w) return;

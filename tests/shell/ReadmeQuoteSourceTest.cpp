@@ -62,22 +62,18 @@ QString Capture(const QString& text, const QString& pattern)
     return QRegularExpression(pattern).match(text).captured(1);
 }
 
-// A program file as lines, without their line ends.
-QStringList FileLines(const QString& path)
+// A program file's text as lines, without their line ends, and back.
+QStringList LinesOf(const QByteArray& bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromLatin1(f.readAll());
+    QString text = QString::fromLatin1(bytes);
     text.replace("\r\n", "\n");
     if (text.endsWith('\n')) text.chop(1);
     return text.split('\n');
 }
 
-bool WriteLines(const QString& path, const QStringList& lines)
+QByteArray TextOf(const QStringList& lines)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write((lines.join("\r\n") + "\r\n").toLatin1()) > 0;
+    return (lines.join("\r\n") + "\r\n").toLatin1();
 }
 
 // Replaces the line that begins with start, and count - 1 lines after it, by
@@ -138,12 +134,12 @@ TEST_F(ReadmeQuoteSource, WorkedExampleFetchesAQuote)
     // A new user's program folder with the shipped files, the two lines
     // replaced as the README says.
     ASSERT_TRUE(InitAppPath());
-    QStringList list = FileLines(folder + "/server.dat");
+    QStringList list = LinesOf(ReadFile(folder + "/server.dat"));
     ASSERT_TRUE(ReplaceLines(list, serviceLineStart, 1, serviceLine));
-    ASSERT_TRUE(WriteLines(folder + "/server.dat", list));
-    QStringList definitions = FileLines(folder + "/servers.dat");
+    ASSERT_NO_FATAL_FAILURE(WriteProgramFile("server.dat", TextOf(list)));
+    QStringList definitions = LinesOf(ReadFile(folder + "/servers.dat"));
     ASSERT_TRUE(ReplaceLines(definitions, definitionStart, 6, QString(definition).replace(readmeSite, site)));
-    ASSERT_TRUE(WriteLines(folder + "/servers.dat", definitions));
+    ASSERT_NO_FATAL_FAILURE(WriteProgramFile("servers.dat", TextOf(definitions)));
 
     // The index and headline sites as the README sets them. The update would
     // also check for a newer version and the mailbox: both are off here, so
