@@ -138,6 +138,15 @@ qint64 PopControl::MessageSize(int n)
     return boundedNumber(m.capturedView(2), std::numeric_limits<qint64>::max());
 }
 
+QString PopControl::RefusalText() const
+{
+    const QString text = LastReply();
+    QString line = text.left(text.indexOf('\n')).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1String("+OK"))) return QString();
+    if (!Password.isEmpty()) line.replace(Password, QStringLiteral("****"));
+    return ReplyLine(line.toLatin1());
+}
+
 bool PopControl::SendText(const QString& text)
 {
     return sendCommand(text.toLatin1());

@@ -5,7 +5,6 @@
 #include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/UpdateSettings.h"
-#include "platform/LineClient.h"
 #include "platform/PopControl.h"
 #include "platform/TcpControl.h"
 #include "platform/Wait.h"
@@ -74,17 +73,6 @@ QString mailKey(const MailMessage& row)
     if (!row.MessageId.isEmpty()) return row.MessageId;
     if (row.Date.isEmpty() && row.From.isEmpty() && row.Subject.isEmpty()) return QString();
     return row.Date + '\n' + row.From + '\n' + row.Subject;
-}
-
-// Tells the user that the server refused a log-in step, in the server's words
-// (its first reply line, the password hidden should the server repeat it,
-// as one printable line of bounded length).
-void reportRefusedLogIn(const QString& reply)
-{
-    QString line = reply.left(reply.indexOf('\n')).trimmed();
-    if (line.isEmpty() || line.startsWith(QLatin1String("+OK"))) return;  // no refusal came
-    if (!g_sPOPPassword.isEmpty()) line.replace(g_sPOPPassword, QStringLiteral("****"));
-    AddStatusLine("The mail server refused the log-in: " + LineClient::ReplyLine(line.toLatin1()));
 }
 
 MailMessage* rowOf(int n)
@@ -175,8 +163,10 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
         const int result = (pop.*step)();
         doEvents();
         if (result != 0 || g_bSocketError) {
-            // The socket errors and the cancel tell for themselves; a refusal is told here.
-            if (!g_bSocketError && !g_bCancelRequested) reportRefusedLogIn(pop.LastReply());
+            // The socket errors and the cancel tell for themselves; a refusal is told
+            // here, in the server's words.
+            const QString refusal = !g_bSocketError && !g_bCancelRequested ? pop.RefusalText() : QString();
+            if (!refusal.isEmpty()) AddStatusLine("The mail server refused the log-in: " + refusal);
             pop.Quit();
             return false;
         }
