@@ -49,6 +49,9 @@ public:
     // The size in bytes of message n as the server lists it (LIST n), at most
     // the largest 64-bit value; -1 when the server gives none.
     qint64 MessageSize(int n);
+    // The number a server states with the decimal digits that digits starts
+    // with (none: 0), no larger than max: a server that states more is taken at max.
+    static qint64 BoundedNumber(QStringView digits, qint64 max);
 
     // Reads the reply to a command that the TCP control sent on this socket: a
     // "+OK" reply up to its lone "." line, or one "-ERR" line. 0 on success.

@@ -115,15 +115,8 @@ qint32 GetMessageSize(const QString& reply)
     const qsizetype octets = reply.indexOf(QLatin1String("octets"), ok + 3);
     if (octets < 0) return 0;
     const QString number = reply.mid(ok + 3, octets - ok - 3).trimmed();
-    // The leading number only, as a 32-bit value.
-    qsizetype digits = 0;
-    while (digits < number.size() && number.at(digits).isDigit()) ++digits;
-    if (digits == 0) return 0;
-    // More digits than 64 bits hold is more than any limit too.
-    bool fits = false;
-    const qint64 value = number.left(digits).toLongLong(&fits);
-    return fits ? static_cast<qint32>(qMin<qint64>(value, std::numeric_limits<qint32>::max()))
-                : std::numeric_limits<qint32>::max();
+    // The leading number only, as a 32-bit value: more is more than any limit too.
+    return static_cast<qint32>(PopControl::BoundedNumber(number, std::numeric_limits<qint32>::max()));
 }
 
 bool IsNewMessage(const QString& reply)
