@@ -15,20 +15,6 @@ int g_nextSocket = 0;
 // The result of an operation that did not get a positive answer.
 constexpr int kFailed = 1;
 
-// A run of decimal digits as a number no larger than max: a server that
-// states more than that is taken at max.
-qint64 boundedNumber(QStringView digits, qint64 max)
-{
-    qint64 value = 0;
-    for (const QChar c : digits) {
-        const int digit = c.digitValue();
-        if (digit < 0) break;
-        if (value > (max - digit) / 10) return max;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 bool positive(const QByteArray& reply)
 {
     return reply.startsWith("+OK");
@@ -113,7 +99,7 @@ int PopControl::LoginStatus()
     static const QRegularExpression stat(QStringLiteral("^\\+OK\\s+(\\d+)"));
     const auto m = stat.match(QString::fromLatin1(reply()));
     if (!m.hasMatch()) return kFailed;
-    m_messageCount = static_cast<int>(boundedNumber(m.capturedView(1), std::numeric_limits<int>::max()));
+    m_messageCount = static_cast<int>(BoundedNumber(m.capturedView(1), std::numeric_limits<int>::max()));
     Q_EMIT MailboxStatus();
     return 0;
 }
@@ -134,8 +120,29 @@ qint64 PopControl::MessageSize(int n)
     // "+OK n size"
     static const QRegularExpression list(QStringLiteral("^\\+OK\\s+(\\d+)\\s+(\\d+)"));
     const auto m = list.match(QString::fromLatin1(reply()));
-    if (!m.hasMatch() || boundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max()) != n) return -1;
-    return boundedNumber(m.capturedView(2), std::numeric_limits<qint64>::max());
+    if (!m.hasMatch() || BoundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max()) != n) return -1;
+    return BoundedNumber(m.capturedView(2), std::numeric_limits<qint64>::max());
+}
+
+qint64 PopControl::BoundedNumber(QStringView digits, qint64 max)
+{
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+        const int digit = c.unicode() - '0';
+        if (value > (max - digit) / 10) return max;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+QString PopControl::RefusalText() const
+{
+    const QString text = LastReply();
+    QString line = text.left(text.indexOf('\n')).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1String("+OK"))) return QString();
+    if (!Password.isEmpty()) line.replace(Password, QStringLiteral("****"));
+    return ReplyLine(line.toLatin1());
 }
 
 bool PopControl::SendText(const QString& text)

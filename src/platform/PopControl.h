@@ -31,7 +31,7 @@ public:
     // that); below 1 when no connection could be started (no host, or the
     // control is busy).
     int Connect();
-    // The three log-in steps; each returns 0 on success (else LastReply() holds
+    // The three log-in steps; each returns 0 on success (else RefusalText() gives
     // the server's refusal). The third one fills MessageCount() and raises the
     // mailbox-status event; a count larger than an int is taken as the largest int.
     int LoginUser();
@@ -49,12 +49,19 @@ public:
     // The size in bytes of message n as the server lists it (LIST n), at most
     // the largest 64-bit value; -1 when the server gives none.
     qint64 MessageSize(int n);
+    // The number a server states with the decimal digits that digits starts
+    // with (none: 0), no larger than max: a server that states more is taken at max.
+    static qint64 BoundedNumber(QStringView digits, qint64 max);
 
     // Reads the reply to a command that the TCP control sent on this socket: a
     // "+OK" reply up to its lone "." line, or one "-ERR" line. 0 on success.
     int ReceiveReply();
     // The last reply as received (status line, lines, terminating "." line).
     QString LastReply() const { return QString::fromLatin1(reply()); }
+    // The server's refusal in the last reply as one line (ReplyLine): its first
+    // line, the password hidden should the server repeat it; empty when the
+    // last reply refused nothing (none came, or it was positive).
+    QString RefusalText() const;
 
     // Ends the session (QUIT) and closes the connection; nothing happens when
     // there is none.

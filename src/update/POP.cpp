@@ -5,7 +5,6 @@
 #include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/UpdateSettings.h"
-#include "platform/LineClient.h"
 #include "platform/PopControl.h"
 #include "platform/TcpControl.h"
 #include "platform/Wait.h"
@@ -76,17 +75,6 @@ QString mailKey(const MailMessage& row)
     return row.Date + '\n' + row.From + '\n' + row.Subject;
 }
 
-// Tells the user that the server refused a log-in step, in the server's words
-// (its first reply line, the password hidden should the server repeat it,
-// as one printable line of bounded length).
-void reportRefusedLogIn(const QString& reply)
-{
-    QString line = reply.left(reply.indexOf('\n')).trimmed();
-    if (line.isEmpty() || line.startsWith(QLatin1String("+OK"))) return;  // no refusal came
-    if (!g_sPOPPassword.isEmpty()) line.replace(g_sPOPPassword, QStringLiteral("****"));
-    AddStatusLine("The mail server refused the log-in: " + LineClient::ReplyLine(line.toLatin1()));
-}
-
 MailMessage* rowOf(int n)
 {
     const int row = MailRowOf(n);
@@ -127,15 +115,8 @@ qint32 GetMessageSize(const QString& reply)
     const qsizetype octets = reply.indexOf(QLatin1String("octets"), ok + 3);
     if (octets < 0) return 0;
     const QString number = reply.mid(ok + 3, octets - ok - 3).trimmed();
-    // The leading number only, as a 32-bit value.
-    qsizetype digits = 0;
-    while (digits < number.size() && number.at(digits).isDigit()) ++digits;
-    if (digits == 0) return 0;
-    // More digits than 64 bits hold is more than any limit too.
-    bool fits = false;
-    const qint64 value = number.left(digits).toLongLong(&fits);
-    return fits ? static_cast<qint32>(qMin<qint64>(value, std::numeric_limits<qint32>::max()))
-                : std::numeric_limits<qint32>::max();
+    // The leading number only, as a 32-bit value: more is more than any limit too.
+    return static_cast<qint32>(PopControl::BoundedNumber(number, std::numeric_limits<qint32>::max()));
 }
 
 bool IsNewMessage(const QString& reply)
@@ -175,8 +156,10 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
         const int result = (pop.*step)();
         doEvents();
         if (result != 0 || g_bSocketError) {
-            // The socket errors and the cancel tell for themselves; a refusal is told here.
-            if (!g_bSocketError && !g_bCancelRequested) reportRefusedLogIn(pop.LastReply());
+            // The socket errors and the cancel tell for themselves; a refusal is told
+            // here, in the server's words.
+            const QString refusal = !g_bSocketError && !g_bCancelRequested ? pop.RefusalText() : QString();
+            if (!refusal.isEmpty()) AddStatusLine("The mail server refused the log-in: " + refusal);
             pop.Quit();
             return false;
         }
