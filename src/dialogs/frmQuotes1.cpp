@@ -16,6 +16,7 @@
 
 #include "common/OpenURL.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowKeys.h"
 #include "common/ui/WindowPlace.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/FlexGrid.h"
@@ -229,6 +230,9 @@ frmQuotes1::frmQuotes1()
     connect(mnuWebQuote, &QAction::triggered, this, [this] { mnuWebQuote_Click(); });
     connect(mnuRefresh, &QAction::triggered, this, [this] { mnuRefresh_Click(); });
     dlg::OnShown(this, [this] { ShowNewsCommand(); });
+    InstallTabKeys(this, [this](int step) {
+        TabStrip1->setCurrentIndex(SteppedTab(TabStrip1->currentIndex(), step, TabStrip1->count()));
+    });
 }
 
 frmQuotes1::~frmQuotes1()

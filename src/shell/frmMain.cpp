@@ -483,6 +483,7 @@ void frmMain::BuildControls()
     txtStatus = new QPlainTextEdit(central);
     txtStatus->setObjectName("txtStatus");
     txtStatus->setReadOnly(true);
+    txtStatus->setTabChangesFocus(true);
     rows->addWidget(txtStatus, 1);
 }
 

@@ -435,6 +435,27 @@ TEST_F(QuoteViewerTest, AfterATabClickTheTabDecidesReadNewsWhenTheViewerComesBac
     EXPECT_FALSE(f->mnuNews->isEnabled());
 }
 
+TEST_F(QuoteViewerTest, CtrlTabSwitchesTheTabsFromTheGrid)
+{
+    frmQuotes1* f = frmQuotes1::ShowViewer();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    f->MSFlexGrid1->setFocus();
+    ASSERT_TRUE(f->MSFlexGrid1->hasFocus());
+    QTest::keyClick(f->MSFlexGrid1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f->TabStrip1->currentIndex(), 1);
+    EXPECT_FALSE(f->MSFlexGrid2->isHidden());
+    EXPECT_TRUE(f->MSFlexGrid1->isHidden());
+    EXPECT_FALSE(f->mnuNews->isEnabled());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->TabStrip1->currentIndex(), 0);
+    EXPECT_FALSE(f->MSFlexGrid1->isHidden());
+    // Round the end.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->TabStrip1->currentIndex(), 1);
+}
+
 TEST_F(QuoteViewerTest, WaitingQuotesAreDrawnByATabClickOrTheTimerOnly)
 {
     frmQuotes1* f = frmQuotes1::LoadViewer();
