@@ -15,6 +15,7 @@
 
 #include "common/ui/Twips.h"
 #include "common/ui/WindowPlace.h"
+#include "common/ui/WindowKeys.h"
 #include "dialogs/DialogControls.h"
 #include "model/Global.h"
 #include "platform/MessageBox.h"
@@ -98,6 +99,8 @@ frmMail::frmMail()
     connect(HScroll, &QScrollBar::valueChanged, this, [this] { HScroll_Change(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    TabLeavesTextBoxes(this);
+    InstallWindowKeys(this, {nullptr, cmdClose});
 }
 
 frmMail::~frmMail()

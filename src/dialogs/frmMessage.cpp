@@ -9,6 +9,7 @@
 
 #include "common/StatusLine.h"
 #include "common/ui/WindowPlace.h"
+#include "common/ui/WindowKeys.h"
 #include "dialogs/DialogControls.h"
 #include "model/Global.h"
 #include "model/UpdateSettings.h"
@@ -150,6 +151,9 @@ frmMessage::frmMessage()
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     // The window outlives a send (it is hidden): the recipient follows the settings.
     dlg::OnShown(this, [this] { ShowRecipient(); });
+    // Tab goes on to the buttons; Enter stays with the message box (a blank).
+    TabLeavesTextBoxes(this);
+    InstallWindowKeys(this, {nullptr, cmdCancel});
 }
 
 frmMessage::~frmMessage()

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "common/ui/WindowPlace.h"
+#include "common/ui/WindowKeys.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/FieldChecks.h"
 #include "dialogs/OptionsNumbers.h"
@@ -103,6 +104,7 @@ frmModem::frmModem(QWidget* parent) : QDialog(parent)
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(this, &QDialog::finished, this, [this](int result) { Closed(result); });
+    InstallWindowKeys(this, {cmdSave, cmdCancel});
 }
 
 frmModem::~frmModem() = default;

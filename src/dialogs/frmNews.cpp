@@ -13,6 +13,7 @@
 #include "common/OpenURL.h"
 #include "common/ui/CheckBoxes.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowKeys.h"
 #include "common/ui/WindowPlace.h"
 #include "model/NewsStories.h"
 #include "model/Qserver.h"
@@ -93,6 +94,7 @@ frmNews::frmNews()
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListView1_ColumnClick(c); });
     connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ListView1_ItemClick(item); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
+    TabLeavesTextBoxes(this);
 }
 
 frmNews::~frmNews()

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "common/ui/Twips.h"
+#include "common/ui/WindowKeys.h"
 #include "common/ui/WindowPlace.h"
 #include "dialogs/OptionsAlarmsTab.h"
 #include "dialogs/OptionsConnectionTab.h"
@@ -109,6 +110,10 @@ frmOptions::frmOptions()
     connect(tbsServer, &TabStrip::currentChanged, this, [this] { tbsServer_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    InstallWindowKeys(this, {cmdSave, cmdCancel});
+    InstallTabKeys(this, [this](int step) {
+        tbsServer->setCurrentIndex(SteppedTab(tbsServer->currentIndex(), step, tbsServer->count()));
+    });
 }
 
 frmOptions::~frmOptions()

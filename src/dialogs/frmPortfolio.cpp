@@ -10,6 +10,7 @@
 
 #include "common/NumText.h"
 #include "common/ui/WindowPlace.h"
+#include "common/ui/WindowKeys.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/frmPortfolioEdit.h"
 #include "model/Global.h"
@@ -98,6 +99,8 @@ frmPortfolio::frmPortfolio()
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     // The quote service may change while the window is open (the options are modeless).
     dlg::OnShown(this, [this] { ShowServiceFields(); });
+    // Enter on a row edits it (below); on a button it presses that button.
+    InstallWindowKeys(this, {nullptr, cmdExit});
 }
 
 frmPortfolio::~frmPortfolio()

@@ -17,6 +17,7 @@
 
 #include "common/NumText.h"
 #include "common/ui/WindowPlace.h"
+#include "common/ui/WindowKeys.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/FieldChecks.h"
 #include "dialogs/frmPortfolio.h"
@@ -132,6 +133,7 @@ frmPortfolioEdit::frmPortfolioEdit(frmPortfolio* list) : m_list(list)
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     txtLowChg->installEventFilter(this);
+    InstallWindowKeys(this, {cmdOK, cmdCancel});
 }
 
 frmPortfolioEdit::~frmPortfolioEdit() = default;

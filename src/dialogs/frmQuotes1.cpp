@@ -16,6 +16,7 @@
 
 #include "common/OpenURL.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowKeys.h"
 #include "common/ui/WindowPlace.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/FlexGrid.h"
@@ -229,6 +230,9 @@ frmQuotes1::frmQuotes1()
     connect(mnuWebQuote, &QAction::triggered, this, [this] { mnuWebQuote_Click(); });
     connect(mnuRefresh, &QAction::triggered, this, [this] { mnuRefresh_Click(); });
     dlg::OnShown(this, [this] { ShowNewsCommand(); });
+    InstallTabKeys(this, [this](int step) {
+        TabStrip1->setCurrentIndex(SteppedTab(TabStrip1->currentIndex(), step, TabStrip1->count()));
+    });
 }
 
 frmQuotes1::~frmQuotes1()
@@ -242,6 +246,7 @@ void frmQuotes1::Load()
     RestoreWindowPlace(this, QStringLiteral("Viewer"), (screen.width() - WidthTwips(this)) / 2,
                        (screen.height() - HeightTwips(this)) / 3, screen.width(), 4740);
     mnuNews->setEnabled(g_bGetNews);
+    m_tabClicked = false;
     m_viewerSortOrder = 3;
     MSFlexGrid1->hide();
     MSFlexGrid2->hide();
@@ -331,6 +336,7 @@ void frmQuotes1::TabStrip1_Click()
         DisplayOptions();
         g_bRefreshQuotes = false;
     }
+    m_tabClicked = true;
     if (TabStrip1->currentIndex() == 0) {
         MSFlexGrid1->show();
         MSFlexGrid2->hide();
@@ -374,8 +380,10 @@ void frmQuotes1::MSFlexGrid1_DblClick()
 
 void frmQuotes1::ShowNewsCommand()
 {
-    // Headlines may have been switched on or off since the window was loaded.
-    if (TabStrip1->currentIndex() == 0) mnuNews->setEnabled(g_bGetNews);
+    // Headlines may have been switched on or off since the window was loaded;
+    // once a tab was clicked, the tab keeps the say.
+    if (m_tabClicked) return;
+    mnuNews->setEnabled(g_bGetNews);
 }
 
 void frmQuotes1::mnuNews_Click()

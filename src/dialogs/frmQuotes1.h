@@ -54,8 +54,9 @@ public:
     void MSFlexGrid_MouseUp(FlexGrid* grid, Qt::MouseButton button, const QPoint& globalPos);
     void MSFlexGrid1_DblClick();
     void mnuNews_Click();
-    // "Read News" on the stock tab follows the headline setting; run each time
-    // the window is shown or comes to the front.
+    // Until a tab is clicked, "Read News" follows the headline setting; run each
+    // time the window is shown or comes to the front. After a tab click the
+    // selected tab decides (enabled on "Stocks", disabled on "Options").
     void ShowNewsCommand();
     void mnuWebQuote_Click();
     void mnuRefresh_Click();
@@ -91,5 +92,6 @@ private:
     void ClearNewQuotesAlert();
 
     qint16 m_viewerSortOrder = 3;
+    bool m_tabClicked = false;  // since the load
     QPixmap m_newsMarker;
 };

@@ -12,6 +12,7 @@
 #include "common/CheckValues.h"
 #include "common/NumText.h"
 #include "common/ui/CheckBoxes.h"
+#include "common/ui/WindowKeys.h"
 #include "common/ui/WindowPlace.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/FieldChecks.h"
@@ -90,6 +91,7 @@ frmSchedule::frmSchedule()
     connect(chkOther, &QCheckBox::clicked, this, [this] { chkOther_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    InstallWindowKeys(this, {cmdSave, cmdCancel});
 }
 
 frmSchedule::~frmSchedule()

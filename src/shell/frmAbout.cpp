@@ -13,6 +13,7 @@
 #include "common/OpenURL.h"
 #include "common/VersionText.h"
 #include "common/ui/WindowPlace.h"
+#include "common/ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemInfo.h"
 #include "platform/UrlOpener.h"
@@ -116,6 +117,7 @@ frmAbout::frmAbout()
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+    InstallWindowKeys(this, {cmdOK, cmdOK});
 
     auto* text = new QVBoxLayout;
     text->addWidget(name);

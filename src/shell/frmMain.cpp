@@ -91,6 +91,8 @@ constexpr int kMainWindowWidth = 7284;   // twips
 constexpr int kMainWindowHeight = 5508;  // twips
 constexpr double kSplashSeconds = 2.2;
 constexpr int kMinuteMs = 60 * 1000;
+// A minute tick this close before the next minute's start is early.
+constexpr int kEarlyTickMs = 1000;
 constexpr int kBlinkMs = 1500;
 // How often a close that waits for a cancelled run looks whether it has ended.
 constexpr int kCloseWaitMs = 100;
@@ -224,15 +226,25 @@ frmMain::frmMain()
     connect(&tmrBlink, &QTimer::timeout, this, &frmMain::tmrBlink_Timer);
 
     // The minute timer runs from the window's creation unless someone holds it.
+    // Its ticks fall on the minutes (a coarse timer could be seconds off).
+    tmrMinute.setTimerType(Qt::PreciseTimer);
     tmrMinute.setInterval(kMinuteMs);
-    connect(&tmrMinute, &QTimer::timeout, this, &frmMain::tmrMinute_Timer);
+    connect(&tmrMinute, &QTimer::timeout, this, [this] {
+        // A tick that comes a moment before its minute waits for it.
+        const int left = MsToNextMinute();
+        if (left < kEarlyTickMs) {
+            tmrMinute.setInterval(left);
+            return;
+        }
+        tmrMinute_Timer();
+    });
     SetMinuteTimerControl([this](bool run) {
         if (run)
-            tmrMinute.start();
+            StartMinuteTimer();
         else
             tmrMinute.stop();
     });
-    if (MinuteTimerFree()) tmrMinute.start();
+    if (MinuteTimerFree()) StartMinuteTimer();
 
     m_closeWait.setInterval(kCloseWaitMs);
     connect(&m_closeWait, &QTimer::timeout, this, [this] {
@@ -471,6 +483,7 @@ void frmMain::BuildControls()
     txtStatus = new QPlainTextEdit(central);
     txtStatus->setObjectName("txtStatus");
     txtStatus->setReadOnly(true);
+    txtStatus->setTabChangesFocus(true);
     rows->addWidget(txtStatus, 1);
 }
 
@@ -824,7 +837,7 @@ void frmMain::chkScheduleEnable_Click()
     if (CheckValue(chkScheduleEnable) != 0) {
         g_bScheduleEnabled = -1;
         mnuEnableSchedule->setChecked(true);
-        if (MinuteTimerFree() && !tmrMinute.isActive()) tmrMinute.start();
+        if (MinuteTimerFree() && !tmrMinute.isActive()) StartMinuteTimer();
     } else {
         // The clock keeps going; only the schedule stops.
         g_bScheduleEnabled = 0;
@@ -862,10 +875,20 @@ void frmMain::mnuDiagnostics_Click()
 
 // ------------------------------------------------------------------ minute timer
 
+void frmMain::StartMinuteTimer()
+{
+    // The clock stood still while the timer was off: show the current minute
+    // now, without asking the schedule (a time passed meanwhile is missed).
+    lblTime->setText(ClockText(CurrentDateTime()));
+    tmrMinute.start(MsToNextMinute());
+}
+
 void frmMain::tmrMinute_Timer()
 {
     if (m_inTick) return;
     m_inTick = true;
+    // The next tick at the start of the next minute (an active timer restarts).
+    tmrMinute.setInterval(MsToNextMinute());
     QCoreApplication::processEvents();
     lblTime->setText(ClockText(CurrentDateTime()));
     // While a modem page is being sent the port is open: no scheduled update then.

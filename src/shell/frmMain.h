@@ -172,6 +172,9 @@ public:
 
     // The minute tick: the clock, then the schedule.
     void tmrMinute_Timer();
+    // Turns the minute timer on: the clock shows the current minute at once,
+    // and the ticks fall on the minutes from then on.
+    void StartMinuteTimer();
 
     // The file dialog's folder (the program folder at start-up, then the
     // folder of the last file chosen).

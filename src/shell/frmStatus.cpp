@@ -13,6 +13,7 @@
 
 #include "HTTP/ICHTTP.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowKeys.h"
 #include "common/ui/WindowPlace.h"
 #include "model/Global.h"
 #include "model/UpdateSettings.h"
@@ -94,6 +95,7 @@ frmStatus::frmStatus()
     adjustSize();
 
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    InstallWindowKeys(this, {nullptr, cmdCancel});
 }
 
 frmStatus::~frmStatus() = default;

@@ -1,5 +1,7 @@
 #include "update/MinuteTimer.h"
 
+#include "common/Clock.h"
+
 namespace {
 int g_holds = 0;
 std::function<void(bool)> g_control;
@@ -29,6 +31,14 @@ bool MinuteTimerFree()
 void SetMinuteTimerControl(std::function<void(bool run)> control)
 {
     g_control = std::move(control);
+}
+
+int MsToNextMinute()
+{
+    constexpr int kMinuteMs = 60000;
+    const QTime now = CurrentDateTime().time();
+    if (!now.isValid()) return kMinuteMs;
+    return kMinuteMs - (now.second() * 1000 + now.msec());
 }
 
 void ResetMinuteTimer()

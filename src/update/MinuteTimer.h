@@ -29,5 +29,10 @@ public:
     MinuteTimerHold& operator=(const MinuteTimerHold&) = delete;
 };
 
+// Milliseconds from now (the program's clock) to the start of the next
+// minute, 1 to 60000: the ticks fall on the minutes, so the clock shows the
+// current one.
+int MsToNextMinute();
+
 // Forgets every hold and the installed control (start-up state; tests).
 void ResetMinuteTimer();

@@ -36,6 +36,7 @@ frmMessages::frmMessages()
     txtMessages = new QPlainTextEdit(this);
     txtMessages->setObjectName(QStringLiteral("txtMessages"));
     txtMessages->setReadOnly(true);
+    txtMessages->setTabChangesFocus(true);
     txtMessages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Courier New where it is installed, else the desktop's fixed-pitch font.
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/Twips.h"
+#include "common/ui/WindowKeys.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/UrlOpener.h"
@@ -79,6 +80,8 @@ frmVersion::frmVersion()
     connect(cmdIgnore, &QPushButton::clicked, this, [this] { cmdIgnore_Click(); });
     connect(cmdViewWeb, &QPushButton::clicked, this, [this] { cmdViewWeb_Click(); });
     connect(cmdMessages, &QPushButton::clicked, this, [this] { Q_EMIT ShowMessages(); });
+    // Enter presses the button that has the focus.
+    InstallWindowKeys(this, {});
 }
 
 frmVersion::~frmVersion() = default;

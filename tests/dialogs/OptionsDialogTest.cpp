@@ -2,6 +2,7 @@
 // every control back (settings, per-user values, the saved document) in its
 // order, the three checks, Cancel and the close box, the tabs, and the
 // minute timer held while the window exists.
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QStyle>
@@ -561,7 +562,8 @@ TEST_F(OptionsTest, ChecksStopSaveBeforeAnythingIsWritten)
 
 TEST_F(OptionsTest, CancelAndTheCloseBoxWriteNothing)
 {
-    for (bool closeBox : {false, true}) {
+    enum class Way { Cancel, CloseBox, Escape };
+    for (Way way : {Way::Cancel, Way::CloseBox, Way::Escape}) {
         StartFromTheFixtureDocument();
         // Opening itself writes its few defaults; these settings have none to write.
         Open();
@@ -572,16 +574,54 @@ TEST_F(OptionsTest, CancelAndTheCloseBoxWriteNothing)
         Click("optRASType(2)");
         SetText("txtHTTPProxyPort", "9999");
         transcript.clear();
-        if (closeBox)
+        if (way == Way::CloseBox) {
             frmOptions::Loaded()->close();
-        else
+        } else if (way == Way::Escape) {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : frmOptions::Loaded(), Qt::Key_Escape);
+        } else {
             Click("cmdCancel");
+        }
         EXPECT_TRUE(Gone());
         EXPECT_EQ(AllSettings(), before);
         EXPECT_EQ(g_bDocumentModified, 0);
         EXPECT_TRUE(GetSettingKeys(AppTitle(), "Settings").isEmpty());
         EXPECT_EQ(transcript, QStringList{"minute timer on"}) << "nothing pushed, the timer back";
     }
+}
+
+TEST_F(OptionsTest, CtrlTabSwitchesTheTabsAndReturnSaves)
+{
+    frmOptions* f = Open();
+    QLineEdit* box = nullptr;
+    for (QLineEdit* e : f->Frame1[0]->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled()) box = box ? box : e;
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+
+    // Forward and back, round the ends, wherever the focus is.
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f->tbsServer->currentIndex(), 1);
+    EXPECT_TRUE(f->Frame1[1]->isVisible());
+    EXPECT_FALSE(f->Frame1[0]->isVisible());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->tbsServer->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->tbsServer->currentIndex(), 9);
+    EXPECT_TRUE(f->Frame1[9]->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f->tbsServer->currentIndex(), 0);
+    EXPECT_TRUE(f->Frame1[0]->isVisible());
+
+    // Return in a box presses Save.
+    g_bDocumentModified = 0;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(Gone());
+    EXPECT_EQ(g_bDocumentModified, -1);
 }
 
 TEST_F(OptionsTest, EachTabShowsItsOwnFrameOnly)

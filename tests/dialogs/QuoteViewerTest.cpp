@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -383,7 +384,7 @@ TEST_F(QuoteViewerTest, TabsSwitchGridsAndReadNews)
     EXPECT_TRUE(f->mnuNews->isEnabled());  // on the stock tab, whatever the setting says
 }
 
-TEST_F(QuoteViewerTest, ReadNewsFollowsTheHeadlineSettingWheneverTheViewerIsShown)
+TEST_F(QuoteViewerTest, ReadNewsFollowsTheHeadlineSettingWhenShownUntilATabIsClicked)
 {
     g_bGetNews = false;
     frmQuotes1* f = frmQuotes1::ShowViewer();
@@ -405,6 +406,54 @@ TEST_F(QuoteViewerTest, ReadNewsFollowsTheHeadlineSettingWheneverTheViewerIsShow
     g_bGetNews = true;
     frmQuotes1::ShowViewer();
     EXPECT_FALSE(f->mnuNews->isEnabled());
+}
+
+TEST_F(QuoteViewerTest, AfterATabClickTheTabDecidesReadNewsWhenTheViewerComesBack)
+{
+    g_bGetNews = false;
+    frmQuotes1* f = frmQuotes1::ShowViewer();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    EXPECT_FALSE(f->mnuNews->isEnabled());
+    QTest::mouseClick(f->TabStrip1->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      f->TabStrip1->tabBar()->tabRect(1).center());
+    QTest::mouseClick(f->TabStrip1->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      f->TabStrip1->tabBar()->tabRect(0).center());
+    EXPECT_TRUE(f->mnuNews->isEnabled());  // the stock tab, whatever the setting says
+
+    // Another window in front and back again: the tab still decides.
+    WhileAnotherWindowIsInFront([] {});
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    EXPECT_TRUE(f->mnuNews->isEnabled());
+    f->hide();
+    EXPECT_EQ(frmQuotes1::ShowViewer(), f);
+    EXPECT_TRUE(f->mnuNews->isEnabled());
+
+    // A fresh load takes the setting again.
+    Unload(f);
+    f = frmQuotes1::ShowViewer();
+    EXPECT_FALSE(f->mnuNews->isEnabled());
+}
+
+TEST_F(QuoteViewerTest, CtrlTabSwitchesTheTabsFromTheGrid)
+{
+    frmQuotes1* f = frmQuotes1::ShowViewer();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    f->MSFlexGrid1->setFocus();
+    ASSERT_TRUE(f->MSFlexGrid1->hasFocus());
+    QTest::keyClick(f->MSFlexGrid1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f->TabStrip1->currentIndex(), 1);
+    EXPECT_FALSE(f->MSFlexGrid2->isHidden());
+    EXPECT_TRUE(f->MSFlexGrid1->isHidden());
+    EXPECT_FALSE(f->mnuNews->isEnabled());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->TabStrip1->currentIndex(), 0);
+    EXPECT_FALSE(f->MSFlexGrid1->isHidden());
+    // Round the end.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->TabStrip1->currentIndex(), 1);
 }
 
 TEST_F(QuoteViewerTest, WaitingQuotesAreDrawnByATabClickOrTheTimerOnly)

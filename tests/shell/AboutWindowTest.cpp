@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ShellFixture.h"
@@ -79,6 +80,24 @@ private:
 };
 
 } // namespace
+
+TEST_F(AboutWindow, EscapeAndReturnPressOK)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        if (!about) about = frmAbout::ShowAbout();
+        about->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about, 2000));
+        QSignalSpy ok(about->cmdOK, &QAbstractButton::clicked);
+        // From the other button as well: Escape never presses System Info.
+        if (key == Qt::Key_Escape) about->cmdSysInfo->setFocus();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : about.data(), key);
+        EXPECT_EQ(ok.count(), 1) << key;
+        EXPECT_TRUE(!about || !about->isVisible()) << key;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+}
 
 TEST_F(AboutWindow, CaptionAndVersion)
 {

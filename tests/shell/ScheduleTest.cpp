@@ -2,6 +2,7 @@
 // minute tick starts, for every kind of scheduled update.
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 #include <functional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "shell/frmMain.h"
 #include "support/FakeModem.h"
 #include "update/CommRun.h"
+#include "update/MinuteTimer.h"
 
 namespace {
 
@@ -283,6 +285,65 @@ TEST_F(ScheduleDecision, MinuteTickSetsTheClockAndChecksOnlyWithTheSwitchOnAndTh
         EXPECT_FALSE(w.tmrMinute.isActive());
     }
     EXPECT_TRUE(w.tmrMinute.isActive());
+}
+
+TEST_F(ScheduleDecision, TheClockShowsTheCurrentMinuteWheneverTheTimerRunsAgain)
+{
+    WeekdaysOn();
+    g_bMarketOpen = -1;
+    g_bScheduleEnabled = -1;
+    int cycles = 0;
+    SetUpdateCycleHandler([&](bool, bool, bool) { ++cycles; });
+    const QDate tuesday = kMonday.addDays(1);
+    now = QDateTime(tuesday, QTime(9, 20, 10));
+    frmMain w;
+    // The ticks fall on the minutes, from the first one on.
+    EXPECT_EQ(w.lblTime->text(), "6/3/25  9:20 am");
+    EXPECT_TRUE(w.tmrMinute.isActive());
+    EXPECT_EQ(w.tmrMinute.interval(), 50000);
+    now = QDateTime(tuesday, QTime(9, 21, 0, 15));
+    w.tmrMinute_Timer();
+    EXPECT_EQ(w.lblTime->text(), "6/3/25  9:21 am");
+    EXPECT_EQ(w.tmrMinute.interval(), 59985);
+
+    // A dialog held the timer past a few minutes: the clock is current at once
+    // when it is given back, and the schedule waits for the next tick.
+    {
+        MinuteTimerHold dialog;
+        now = QDateTime(tuesday, QTime(9, 31, 40));
+    }
+    EXPECT_EQ(w.lblTime->text(), "6/3/25  9:31 am");
+    EXPECT_EQ(w.tmrMinute.interval(), 20000);
+    EXPECT_EQ(cycles, 0);
+    now = QDateTime(tuesday, QTime(9, 32));
+    w.tmrMinute_Timer();
+    EXPECT_EQ(cycles, 1);  // the open update, inside its five minutes
+
+    // "Run Schedule" turns a stopped timer on: the clock is current at once too.
+    w.tmrMinute.stop();
+    w.chkScheduleEnable->setChecked(false);
+    now = QDateTime(tuesday, QTime(9, 44, 45));
+    w.chkScheduleEnable->setChecked(true);
+    EXPECT_EQ(w.lblTime->text(), "6/3/25  9:44 am");
+    EXPECT_EQ(w.tmrMinute.interval(), 15000);
+    EXPECT_EQ(cycles, 1);
+}
+
+TEST_F(ScheduleDecision, ATickThatComesBeforeItsMinuteWaitsForIt)
+{
+    const QDate tuesday = kMonday.addDays(1);
+    now = QDateTime(tuesday, QTime(9, 40, 59, 900));
+    frmMain w;
+    w.lblTime->clear();
+    // The timer fires while the clock still shows 9:40: it waits for 9:41.
+    QTest::qWait(300);
+    EXPECT_TRUE(w.lblTime->text().isEmpty()) << qPrintable(w.lblTime->text());
+    EXPECT_TRUE(w.tmrMinute.isActive());
+    EXPECT_EQ(w.tmrMinute.interval(), 100);
+    now = QDateTime(tuesday, QTime(9, 41, 0, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.lblTime->text().isEmpty(); }, 2000));
+    EXPECT_EQ(w.lblTime->text(), "6/3/25  9:41 am");
+    EXPECT_EQ(w.tmrMinute.interval(), 59995);
 }
 
 } // namespace

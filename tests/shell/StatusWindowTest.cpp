@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,19 @@ TEST_F(StatusWindowTest, CancelEndsARunningWaitWithinASecond)
     g_HTTP = nullptr;
     EXPECT_EQ(StatusForm()->lblStatus->text(), "Cancelling");
     EXPECT_TRUE(StatusForm()->isVisible());  // the running communication unloads it, not the button
+}
+
+TEST_F(StatusWindowTest, EscapePressesCancel)
+{
+    SetCommStatus("Dialing 5551234");
+    ASSERT_NE(StatusForm(), nullptr);
+    StatusWindow().Show();
+    StatusForm()->activateWindow();
+    (void)QTest::qWaitForWindowActive(StatusForm(), 2000);
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : StatusForm(), Qt::Key_Escape);
+    EXPECT_TRUE(g_bCancelRequested);
+    EXPECT_EQ(StatusForm()->lblStatus->text(), "Cancelling");
 }
 
 TEST_F(StatusWindowTest, StepTextLoadsTheWindowHiddenAndClearsTheCancel)

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include "HTTP/ICCookie.h"
 #include "HTTP/ICHTTP.h"
@@ -154,6 +155,23 @@ TEST_F(VersionWindows, OnlyWebAddressesReachTheBrowser)
         }
         EXPECT_TRUE(w->isVisible());  // the window stays open
     }
+}
+
+TEST_F(VersionWindows, ReturnPressesTheFocusedButton)
+{
+    QStringList opened;
+    SetUrlOpenHandler([&](const QString& url) {
+        opened << url;
+        return true;
+    });
+    QWidget* w = newVersionWindow();
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 2000));
+    auto* web = Child<QPushButton>(w, "cmdViewWeb");
+    web->setFocus();
+    QTest::keyClick(web, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{"http://www.velmora.example/get"});
 }
 
 TEST_F(VersionWindows, TheMessageWindowKeepsItsMinimumSizeAndStretchesItsText)

@@ -65,6 +65,7 @@ frmTerminal::frmTerminal()
     Term = new QPlainTextEdit(this);
     Term->setObjectName("Term");
     Term->setReadOnly(true);
+    Term->setTabChangesFocus(true);
     Term->setLineWrapMode(QPlainTextEdit::NoWrap);
     Term->setGeometry(0, 0, width(), height());
     m_view.attach(Term);
