@@ -30,21 +30,28 @@ namespace {
 constexpr int kShortestTimeout = 60;
 constexpr int kDirectConnection = 1;
 
-// Puts the three dial-up settings back however the test ends.
+// Puts the dial-up settings and the connection type back however the test
+// ends; a switch to the direct connection made for want of dial-up networking
+// stays (the document keeps it once saved).
 class KeepDialUpSettings {
 public:
-    KeepDialUpSettings() : m_entry(g_sRASEntry), m_user(g_sRASUserName), m_password(g_sRASPassword) {}
+    KeepDialUpSettings()
+        : m_entry(g_sRASEntry), m_user(g_sRASUserName), m_password(g_sRASPassword), m_type(g_iConnectionType)
+    {
+    }
     ~KeepDialUpSettings()
     {
         g_sRASEntry = m_entry;
         g_sRASUserName = m_user;
         g_sRASPassword = m_password;
+        if (g_iConnectionType != kDirectConnection) g_iConnectionType = m_type;
     }
     KeepDialUpSettings(const KeepDialUpSettings&) = delete;
     KeepDialUpSettings& operator=(const KeepDialUpSettings&) = delete;
 
 private:
     QString m_entry, m_user, m_password;
+    qint16 m_type;
 };
 } // namespace
 
@@ -168,24 +175,27 @@ void OptionsConnectionTab::cmbEntries_Click()
 
 void OptionsConnectionTab::cmdTestConn_Click()
 {
+    // The button works while "Use Dial-Up Networking" is chosen on the tab.
+    if (!optRASType[0]->isChecked()) return;
     // A test dial while an update runs would hang up the update's connection.
     CommRun run(QStringLiteral("Test Connection"));
     if (!run.okOrReport()) return;
     const frmOptions::TestRunning busy(form());
     const KeepDialUpSettings keep;
+    // What the tab shows is tried, saved or not: Save is what stores it.
+    g_iConnectionType = 0;
     g_sRASEntry = cmbEntries->currentText();
     g_sRASUserName = txtRASUserName->text();
     g_sRASPassword = txtRASPassword->text();
     g_bSocketError = false;
     // Dialling where dial-up networking is missing switches the document to the
     // direct connection: the tab then shows the switch, so that Save keeps it.
-    const auto showSwitch = qScopeGuard([this, dialUp = g_iConnectionType == 0] {
-        if (dialUp && g_iConnectionType == kDirectConnection) optRASType[kDirectConnection]->setChecked(true);
+    const auto showSwitch = qScopeGuard([this] {
+        if (g_iConnectionType == kDirectConnection) optRASType[kDirectConnection]->setChecked(true);
     });
     try {
         StatusWindow().Load();
         if (g_bShowStatus) StatusWindow().Show();
-        if (g_iConnectionType != 0) return;
         CIRAS& ras = LoadRas()->CIRAS1;
         if (!RASDial(ras)) {
             AddStatusLine(QStringLiteral("Internet: Connection was not established..."));
@@ -198,4 +208,6 @@ void OptionsConnectionTab::cmdTestConn_Click()
     } catch (const std::exception& e) {
         AddStatusLine(QStringLiteral("Test Connection: ") + QString::fromUtf8(e.what()));
     }
+    // No progress window stays behind, whatever happened.
+    if (StatusWindow().IsLoaded()) StatusWindow().Unload();
 }

@@ -2,6 +2,7 @@
 
 #include "common/StatusLine.h"
 #include "model/DocumentFields.h"
+#include "model/DocumentView.h"
 #include "model/Global.h"
 
 ICHTTP* g_HTTP = nullptr;
@@ -59,6 +60,8 @@ void SwitchToDirectConnection()
     g_iConnectionType = 1;
     g_bDocumentModified = -1;
     AddStatusLine(QString::fromLatin1(kSwitchedToDirectText));
+    // The status panel names the connection the next update uses.
+    if (DocumentView* view = GetDocumentView()) view->UpdateSettings();
 }
 
 void RestoreUpdateStartupValues()

@@ -59,6 +59,7 @@
 #include "update/BusyScope.h"
 #include "update/COMM.h"
 #include "update/CommRun.h"
+#include "update/HttpStep.h"
 #include "update/ConnectedRun.h"
 #include "update/MailCheck.h"
 #include "update/MinuteTimer.h"
@@ -517,7 +518,8 @@ bool frmMain::Load(const QStringList& commandLine)
     m_http->setEnableCookies(true);
     m_http->setEnableRedirection(true);
     g_HTTP = m_http.get();
-    m_http->OnHTTPError(this, [](const QString& sMessage) { AddStatusLine(sMessage); });
+    // A failure while a step of a run fetches says which step and which host.
+    m_http->OnHTTPError(this, [](const QString& sMessage) { AddStatusLine(HttpErrorLine(sMessage)); });
 
     // From here on a failing step is reported and the next one runs.
     Step([this] { SetMailClientName(); });

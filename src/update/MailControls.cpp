@@ -29,6 +29,19 @@ void installAbortCheck()
     (void)installed;
 }
 
+// " (mail server <host>:<port>)": which server a socket error came from.
+QString serverOf(const QString& host, quint16 port)
+{
+    if (host.trimmed().isEmpty()) return QString();
+    return QStringLiteral(" (mail server ") + host.trimmed() + QLatin1Char(':') + QString::number(port) +
+           QLatin1Char(')');
+}
+
+QString popServer()
+{
+    return g_pop ? serverOf(g_pop->Host, g_pop->Port) : QString();
+}
+
 // "<what> Winsock Error <n>, <name>: <text>"
 QString winsockTrafficLine(const QString& what, int code)
 {
@@ -117,7 +130,7 @@ void CIPOP1_MailboxStatus()
 
 void CIPOP1_WinsockError(int code)
 {
-    AddStatusLine("Winsock Error using POP: " + WinsockErrorText(code));
+    AddStatusLine("Winsock Error using POP: " + WinsockErrorText(code) + popServer());
     AppendTrafficLine(winsockTrafficLine(QStringLiteral("POP"), code));
     g_bSocketError = true;
 }
@@ -129,7 +142,7 @@ void CITCP1_PacketSent(const QString& text)
 
 void CITCP1_WinsockError(int code)
 {
-    AddStatusLine("Winsock Error using TCP: " + WinsockErrorText(code));
+    AddStatusLine("Winsock Error using TCP: " + WinsockErrorText(code) + popServer());
     g_bSocketError = true;
 }
 
@@ -146,6 +159,9 @@ void CISMTP1_SocketClosed()
 void CISMTP1_WinsockError(int code)
 {
     AppendTrafficLine(winsockTrafficLine(QStringLiteral("SMTP"), code));
-    AddStatusLine("Winsock Error using SMTP: " + WinsockErrorText(code));
+    const QString host = g_smtp ? (!g_smtp->ServerAddress.trimmed().isEmpty() ? g_smtp->ServerAddress : g_smtp->ServerHostName)
+                                : QString();
+    AddStatusLine("Winsock Error using SMTP: " + WinsockErrorText(code) +
+                  serverOf(host, g_smtp && g_smtp->Port != 0 ? g_smtp->Port : quint16(25)));
     g_bSocketError = true;
 }

@@ -16,6 +16,7 @@
 #include "model/UpdateSettings.h"
 #include "update/BusyScope.h"
 #include "update/COMM.h"
+#include "update/HttpStep.h"
 #include "update/MarketsDisplay.h"
 #include "update/QuoteSites.h"
 
@@ -62,7 +63,11 @@ bool GetMarketIndices()
     if (!g_HTTP) throw RuntimeError(RuntimeError::ObjectNotSet);
 
     QString address = IndexPageAddress();
-    QString page = g_HTTP->GetURLData(address);
+    QString page;
+    {
+        const HttpStep step(QStringLiteral("Market indices"));
+        page = g_HTTP->GetURLData(address);
+    }
     MarketsDisplay& frame = Markets();
     if (page.isEmpty()) {
         frame.SetCaption(marketsCaption());
@@ -119,6 +124,7 @@ void GetNews(const QStringList& Tickers, int Count)
             if (security && !security->DisableNews()) {
                 definition.Ticker = ticker;
                 BusyScope busy;
+                const HttpStep step(QStringLiteral("News for ") + ticker);
                 if (!definition.GetNews(*g_StoredNews, g_HTTP))
                     AddStatusLine(QStringLiteral("Internet: Failed to retrieve news on ") + ticker);
             }

@@ -144,7 +144,11 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
     tcp.Socket = socket;
     doEvents();
     if (socket < 1) {
-        AddStatusLine(QStringLiteral("Invalid socket number"));
+        if (g_sPOPServer.trimmed().isEmpty())
+            AddStatusLine(QStringLiteral("Mail check: Invalid socket number: no POP3 server is set "
+                                         "(set it in Settings > Options, Mail tab, POP3 Server)"));
+        else
+            AddStatusLine(QStringLiteral("Mail check: Invalid socket number for the mail server ") + pop.Host.trimmed());
         pop.Quit();
         return false;
     }

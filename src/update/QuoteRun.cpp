@@ -14,6 +14,7 @@
 #include "model/UpdateSettings.h"
 #include "update/BusyScope.h"
 #include "update/COMM.h"
+#include "update/HttpStep.h"
 #include "update/MarketIndices.h"
 #include "update/NewQuotes.h"
 
@@ -99,6 +100,7 @@ void quoteOne(const ListEntry& e, bool options, const Quotes& previous, Quotes& 
     definition->ServerName = name;
     definition->Ticker = requested;
     BusyScope busy;
+    const HttpStep step((options ? QStringLiteral("Option quote for ") : QStringLiteral("Quote for ")) + e.ticker);
     if (definition->GetQuote(*quote, g_HTTP)) target.Add(quote, quote->Ticker());
 }
 

@@ -194,7 +194,7 @@ void RunUpdateCycle(bool bPaging, bool bQuick, bool bScheduled)
 
     // A newer program version or bulletin, then newer quote-server files, each
     // asked at most as often as the checker's own limits allow.
-    if (g_bCheckUpdates) Step([] { CheckVersionAndServerFiles(); });
+    if (g_bCheckUpdates && !g_bCancelRequested) Step([] { CheckVersionAndServerFiles(); });
     if (!g_bCancelRequested && g_vntCheckMail) Step([] { CheckMailbox(g_bGetMail); });
 
     // The index labels are refreshed even after a cancel: later pages read them.

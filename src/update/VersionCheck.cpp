@@ -5,6 +5,7 @@
 #include "common/NumText.h"
 #include "common/StatusLine.h"
 #include "common/VersionText.h"
+#include "model/Global.h"
 #include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
 #include "platform/MessageBox.h"
@@ -53,6 +54,8 @@ bool InitOrvanta()
     checker->setProxyPort(checkerProxyPort());
     checker->setProxyServer(g_sProxyHostName);
     checker->setNumDays(5);
+    // The progress window's Cancel and a close of the main window end a waiting question.
+    checker->setCancelCheck([] { return g_bCancelRequested; });
     return true;
 }
 
@@ -67,6 +70,8 @@ void CheckVersionAndServerFiles()
 {
     if (!g_Orvanta) return;
     g_Orvanta->CheckVersion();
+    // A cancel during the version question asks the service nothing more.
+    if (g_bCancelRequested) return;
     UpdateServerFiles(false);
 }
 

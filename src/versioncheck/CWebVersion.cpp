@@ -1,6 +1,7 @@
 #include "versioncheck/CWebVersion.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <exception>
@@ -158,11 +159,35 @@ bool CWebVersion::refuseNested(const QString& who)
     return true;
 }
 
+bool CWebVersion::cancelSeen()
+{
+    if (!m_cancelled && m_cancelCheck && m_cancelCheck()) m_cancelled = true;
+    return m_cancelled;
+}
+
+QString CWebVersion::serviceURL() const
+{
+    // The service's address is a host followed by a path; without a scheme it is asked over http.
+    return m_CGIURL.contains(QLatin1String("://")) ? m_CGIURL : QStringLiteral("http://") + m_CGIURL;
+}
+
+QString CWebVersion::questionFailed() const
+{
+    if (m_cancelled) return QStringLiteral("the question to the version service was cancelled");
+    const QUrl url(serviceURL());
+    QString host = url.host();
+    if (url.port() > 0) host += QLatin1Char(':') + QString::number(url.port());
+    return host.isEmpty() ? QStringLiteral("the question to the version service failed")
+                          : QStringLiteral("the question to the version service at ") + host + QStringLiteral(" failed");
+}
+
 bool CWebVersion::request(const QString& query, QString& answer)
 {
     dropHTTP();
     answer.clear();
     m_lastAnswer.clear();
+    // Cancelled earlier in this operation: no further question goes out.
+    if (cancelSeen()) return false;
     QString why;
     m_HTTP = com::CreateObject<ICHTTP>(QString::fromLatin1(ICHTTP::ProgID), &why);
     if (!m_HTTP) throw Fault{kCannotCreateObject};
@@ -177,10 +202,18 @@ bool CWebVersion::request(const QString& query, QString& answer)
         Q_EMIT OrvantaError(sMessage);
     });
     if (m_ShowTerminal) m_HTTP->ShowTerminal();
-    // The service's address is a host followed by a path; without a scheme it is asked over http.
-    QString url = (m_CGIURL.contains(QLatin1String("://")) ? m_CGIURL : QStringLiteral("http://") + m_CGIURL) + query;
+    QString url = serviceURL() + query;
+    // The caller's Cancel ends the wait as it ends the caller's own requests.
+    QTimer watch;
+    watch.setInterval(100);
+    QObject::connect(&watch, &QTimer::timeout, this, [this, http = m_HTTP.get()] {
+        if (cancelSeen() && http == m_HTTP.get()) http->setCancelFlag(true);
+    });
+    watch.start();
     const QString body = m_HTTP->GetURLData(url);
+    watch.stop();
     if (m_released || !m_HTTP) return false;
+    if (cancelSeen()) return false;
     const QString status = statusCode(m_HTTP->HTTPHeader());
     // No later error of this object may touch the flag on this frame.
     disconnect(m_HTTP.get(), nullptr, this, nullptr);
@@ -327,7 +360,7 @@ bool CWebVersion::CheckVersion()
         QString answer;
         if (!request(versionQuery(), answer)) {
             if (m_released) return false;
-            return failed(QStringLiteral("the question to the version service failed"));
+            return failed(questionFailed());
         }
         bool haveVersion = false;
         m_WebVersion = GetTagValue(answer, QStringLiteral("<!NEWVERSION>"), QStringLiteral("<!/NEWVERSION>"), &haveVersion);
@@ -352,7 +385,9 @@ bool CWebVersion::CheckVersion()
                 const bool got = fetchBulletin(bulletin, text);
                 if (m_released) return false;
                 // Its number is not kept: the next check fetches it again.
-                if (!got) return failed(QStringLiteral("bulletin %1 could not be fetched").arg(bulletin));
+                if (!got)
+                    return failed(m_cancelled ? questionFailed()
+                                              : QStringLiteral("bulletin %1 could not be fetched").arg(bulletin));
                 // The number is kept only once the bulletin is in front of the user.
                 if (showVersionWindow(true)) saveSetting(kLastBulletin, QString::number(bulletin));
             }
@@ -438,7 +473,7 @@ bool CWebVersion::CheckServerVersion(const QDate& ServerDate1, const QDate& Serv
         };
         if (!request(QStringLiteral("?productid=") + queryValue(m_ProductID), answer)) {
             if (m_released) return false;
-            return failed(QStringLiteral("the question to the version service failed"));
+            return failed(questionFailed());
         }
         bool haveDate1 = false, haveDate2 = false, haveFile1 = false, haveFile2 = false;
         const QDate date1 = ReadUsDate(GetTagValue(answer, QStringLiteral("<!SERVERDATE1>"), QStringLiteral("<!/SERVERDATE1>"), &haveDate1));

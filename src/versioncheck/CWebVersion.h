@@ -64,6 +64,7 @@ public:
     QMetaObject::Connection OnOrvantaError(QObject* context, std::function<void(const QString&)> handler) override;
     QMetaObject::Connection OnOrvantaActivity(QObject* context, std::function<void(const QString&)> handler) override;
     QMetaObject::Connection OnUnloadOrvanta(QObject* context, std::function<void()> handler) override;
+    void setCancelCheck(std::function<bool()> check) override { m_cancelCheck = std::move(check); }
 
     // Live objects of the library, for DllCanUnloadNow.
     static long LiveObjects();
@@ -88,7 +89,11 @@ private:
     // outermost one ends an object released meanwhile.
     class CallGuard {
     public:
-        explicit CallGuard(CWebVersion* v) : m_v(v) { ++m_v->m_depth; }
+        explicit CallGuard(CWebVersion* v) : m_v(v)
+        {
+            // A cancel belongs to the operation it cut short.
+            if (m_v->m_depth++ == 0) m_v->m_cancelled = false;
+        }
         ~CallGuard();
         CallGuard(const CallGuard&) = delete;
         CallGuard& operator=(const CallGuard&) = delete;
@@ -99,8 +104,15 @@ private:
 
     // One question: a new CHTTP with the proxy settings, GET of the service's
     // address followed by query. True with the answer when the service
-    // answered "200"; false (after OrvantaError) when it did not answer.
+    // answered "200"; false (after OrvantaError) when it did not answer, and
+    // false without asking once the caller's Cancel was seen in this operation.
     bool request(const QString& query, QString& answer);
+    // The caller wants the running operation to stop (remembered until the next one).
+    bool cancelSeen();
+    // The service's address with the scheme it is asked with.
+    QString serviceURL() const;
+    // Why a question gave no answer, for the operation's failure line.
+    QString questionFailed() const;
     void dropHTTP();
     // True (after OrvantaError) when a question is asked from inside the wait of another.
     bool refuseNested(const QString& who);
@@ -138,4 +150,6 @@ private:
     unsigned long m_refs = 1;
     int m_depth = 0;
     bool m_released = false;
+    std::function<bool()> m_cancelCheck;
+    bool m_cancelled = false;  // the running operation was cancelled
 };

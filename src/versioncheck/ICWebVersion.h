@@ -102,6 +102,13 @@ public:
                                                       std::function<void(const QString& sMessage)> handler) = 0;
     virtual QMetaObject::Connection OnUnloadOrvanta(QObject* context, std::function<void()> handler) = 0;
 
+    // ---- the caller's Cancel: check is asked before each question and while
+    // one waits (every tenth of a second). When it says true the waiting request
+    // ends at once and no further question of the running operation goes out;
+    // the question counts as asked and failed, like one the service left
+    // unanswered. An empty function (the default) never cancels.
+    virtual void setCancelCheck(std::function<bool()> check) = 0;
+
 protected:
     ICWebVersion() = default;
     ~ICWebVersion() override = default;

@@ -95,6 +95,7 @@ public:
     QMetaObject::Connection OnOrvantaError(QObject*, std::function<void(const QString&)>) override { return {}; }
     QMetaObject::Connection OnOrvantaActivity(QObject*, std::function<void(const QString&)>) override { return {}; }
     QMetaObject::Connection OnUnloadOrvanta(QObject*, std::function<void()>) override { return {}; }
+    void setCancelCheck(std::function<bool()>) override {}
 
 private:
     QStringList& m_log;

@@ -123,14 +123,32 @@ TEST_F(OptionsTrialsTest, AFailedTestConnectionSaysSoAndKeepsTheSettings)
     EXPECT_FALSE(StatusBox().text().contains("wrong")) << "the password is never written";
 }
 
-TEST_F(OptionsTrialsTest, TestConnectionDialsNothingUnlessTheDocumentUsesDialUp)
+// "Use Dial-Up Networking" chosen on the tab but not saved yet: the entry
+// the tab shows is dialled all the same, the progress window goes with the
+// hang-up, and the stored connection stays what it was until Save.
+TEST_F(OptionsTrialsTest, TestConnectionTriesTheDialUpChoiceOnScreen)
 {
-    g_iConnectionType = 1;
-    Open();
-    Click("optRASType(0)");
-    Click("cmdTestConn");
-    EXPECT_TRUE(dialup.Calls().isEmpty());
-    EXPECT_TRUE(Boxes().isEmpty());
+    g_bShowStatus = true;
+    for (qint16 stored : {qint16(1), qint16(2)}) {
+        SCOPED_TRACE(stored);
+        g_iConnectionType = stored;
+        const qsizetype before = dialup.Calls().size();
+        transcript.clear();
+        Open();
+        Click("optRASType(0)");
+        SetText("txtRASUserName", "mobile");
+        SetText("txtRASPassword", "mobile-pw");
+        Click("cmdTestConn");
+        EXPECT_EQ(dialup.Calls().mid(before), (QStringList{"activate Lakeside ISP user mobile", "deactivate Lakeside ISP"}));
+        EXPECT_EQ(Boxes(), QStringList{kConnected});
+        EXPECT_FALSE(HeadlessStatusWindow().IsLoaded()) << "no empty progress window stays behind";
+        EXPECT_EQ(g_iConnectionType, stored);
+        EXPECT_EQ(g_sRASUserName, "dialer");
+        EXPECT_TRUE(Control<QAbstractButton>("optRASType(0)")->isChecked());
+        Click("cmdCancel");
+        ASSERT_TRUE(Gone());
+        EXPECT_EQ(g_iConnectionType, stored);
+    }
 }
 
 TEST_F(OptionsTrialsTest, TestConnectionWithoutDialUpNetworkingShowsTheSwitchAndSaveKeepsIt)
@@ -152,6 +170,23 @@ TEST_F(OptionsTrialsTest, TestConnectionWithoutDialUpNetworkingShowsTheSwitchAnd
     ASSERT_TRUE(Gone());
     EXPECT_EQ(g_iConnectionType, 1) << "Save keeps the switch instead of storing dial-up again";
     EXPECT_TRUE(dialup.Calls().isEmpty());
+}
+
+// The switch is made at once: Cancel in the dialog does not take it back, and
+// the main window's status panel was told when it happened.
+TEST_F(OptionsTrialsTest, TheSwitchToTheDirectConnectionStaysAfterCancelAndThePanelIsTold)
+{
+    dialup.SetAvailable(false);
+    Open();
+    transcript.clear();
+    Click("cmdTestConn");
+    EXPECT_EQ(g_iConnectionType, 1);
+    EXPECT_TRUE(transcript.contains("UpdateSettings")) << transcript.join("\n").toStdString();
+    EXPECT_FALSE(HeadlessStatusWindow().IsLoaded());
+    Click("cmdCancel");
+    ASSERT_TRUE(Gone());
+    EXPECT_EQ(g_iConnectionType, 1);
+    EXPECT_TRUE(g_bDocumentModified) << "saving the document keeps the switch";
 }
 
 TEST_F(OptionsTrialsTest, TestsWaitWhileAnUpdateRuns)

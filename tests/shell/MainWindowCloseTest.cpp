@@ -184,4 +184,24 @@ TEST_F(MainWindowClose, ClosingDuringAnUpdateCancelsItHangsUpAndThenCloses)
     EXPECT_TRUE(window->txtStatus->toPlainText().contains("Closing: Update is being cancelled..."));
 }
 
+// Closing while the update waits for a version service that never answers:
+// the question ends at once, the server files are not asked about, and the
+// program closes long before the question's 40-s time-out.
+TEST_F(MainWindowClose, ClosingEndsAWaitingVersionQuestionAtOnce)
+{
+    ASSERT_TRUE(SilentVersionService());
+    QSignalSpy unloaded(window.get(), &frmMain::unloaded);
+    QTimer::singleShot(300, window.get(), [&] { window->close(); });
+
+    const qint64 start = MonotonicMs();
+    UpdateCycle(false, true, false);
+    EXPECT_TRUE(WaitUntil(MonotonicMs() + 10000, [&] { return window->IsUnloaded(); }));
+    EXPECT_LT(MonotonicMs() - start, 10000);
+
+    EXPECT_EQ(unloaded.count(), 1);
+    EXPECT_EQ(VersionQuestions(), 1);
+    EXPECT_EQ(User("Orvanta"), "06/03/2025");  // asked: the back-off holds
+    EXPECT_TRUE(window->txtStatus->toPlainText().contains("Closing: Update is being cancelled..."));
+}
+
 } // namespace

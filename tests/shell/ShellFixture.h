@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -24,7 +25,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
 #include "shell/frmMain.h"
+#include "support/LocalHttpServer.h"
 #include "support/TestEnv.h"
+#include "update/QuoteSites.h"
+#include "versioncheck/ICWebVersion.h"
 #include "update/MinuteTimer.h"
 #include "update/Schedule.h"
 #include "update/StartupState.h"
@@ -149,6 +153,31 @@ protected:
 
     bool withStartupDocument = true;
     std::unique_ptr<frmMain> window;
+
+    // Points the program's version checker, and the index and quote sites, at
+    // the local HTTP server, whose version service takes every question and
+    // never answers it; version checks on, a direct connection, no mail check,
+    // and the waits unscaled (a question waits its 40 s). False when the
+    // server or the checker is missing.
+    bool SilentVersionService()
+    {
+        testenv::LocalHttpServer& server = testenv::SharedHttpServer();
+        if (!server.ok() || !server.reset() || !g_Orvanta) return false;
+        if (!server.script({{"/cgi-bin/orvanta.cgi", QJsonObject{{"mode", "stall"}}}})) return false;
+        g_Orvanta->setCGIURL(QStringLiteral("127.0.0.1:%1/cgi-bin/orvanta.cgi").arg(server.port()));
+        SaveSetting(AppTitle(), "Settings", kIndexSiteKey, server.url(QString()));
+        SaveSetting(AppTitle(), "Settings", kQuoteSiteKey, server.url(QString()));
+        g_bCheckUpdates = true;
+        g_vntCheckMail = false;
+        g_iConnectionType = 1;
+        SetTimeScale(1.0);
+        return true;
+    }
+    // The questions the version service was asked.
+    static int VersionQuestions()
+    {
+        return testenv::SharedHttpServer().targets().filter("/cgi-bin/orvanta.cgi").size();
+    }
 };
 
 } // namespace shelltest

@@ -9,6 +9,8 @@
 #include "model/QuoteServiceEntry.h"
 #include "model/RuntimeError.h"
 #include "shell/SettingsFrame.h"
+#include "support/FakeDialUp.h"
+#include "update/RAS.h"
 
 using namespace shelltest;
 
@@ -180,4 +182,20 @@ TEST_F(StatusPanel, ScheduleAndPagingCheckBoxes)
     EXPECT_EQ(g_bScheduleEnabled, 0);
     EXPECT_FALSE(window->mnuEnableSchedule->isChecked());
     EXPECT_TRUE(window->tmrMinute.isActive());
+}
+
+// Dialling where dial-up networking is missing switches the document to the
+// direct connection: the panel names the connection the next update uses at once.
+TEST_F(StatusPanel, FollowsASwitchToTheDirectConnectionAtOnce)
+{
+    Settings s;
+    s.connection = 0;
+    Apply(s);
+    window->UpdateSettings();
+    ASSERT_EQ(window->Frame2->lblConnection->text(), "Internet: Office ISP");
+    testenv::FakeDialUp dialup;
+    dialup.SetAvailable(false);
+    EXPECT_FALSE(RASDial(LoadRas()->CIRAS1));
+    EXPECT_EQ(g_iConnectionType, 1);
+    EXPECT_EQ(window->Frame2->lblConnection->text(), "Internet: Direct");
 }

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "HTTP/ICHTTP.h"
+#include "ShellFixture.h"
+#include "common/TextBox.h"
+#include "support/ActivityLines.h"
 #include "common/NumText.h"
 #include "common/ui/Twips.h"
 #include "model/Global.h"
@@ -164,4 +167,49 @@ TEST_F(StatusWindowTest, MinimisedWindowDoesNotStoreItsPlace)
     StatusWindow().Unload();
     EXPECT_EQ(GetSetting(AppTitle(), "Settings", "StatusLeft"), "1200");
     EXPECT_EQ(GetSetting(AppTitle(), "Settings", "StatusTop"), "800");
+}
+
+// Cancel in the progress window ends a question to a version service that
+// never answers within moments (not after its 40-s time-out), no further
+// question goes out, and the question counts as asked: the back-off date is kept.
+using CancelVersionQuestion = shelltest::RunningProgram;
+
+TEST_F(CancelVersionQuestion, CancelInTheStatusWindowEndsTheQuestionAtOnce)
+{
+    const struct {
+        const char* name;
+        std::function<void(frmMain&)> run;
+        bool reportsTheCancel;
+    } cases[] = {
+        {"update", [](frmMain&) { UpdateCycle(false, true, false); }, true},
+        {"Help > Check for Updates", [](frmMain& w) { w.mnuCheckUpdates->trigger(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SilentVersionService());
+        DeleteSetting(AppTitle(), "Settings", "Orvanta");
+        DeleteSetting(AppTitle(), "Settings", "OrvantaServer");
+        StatusBox().setText(QString());
+        bool clicked = false;
+        QTimer::singleShot(300, [&clicked] {
+            if (!StatusForm()) return;
+            StatusForm()->cmdCancel->click();
+            clicked = true;
+        });
+
+        const qint64 start = MonotonicMs();
+        c.run(*window);
+        const qint64 took = MonotonicMs() - start;
+
+        EXPECT_TRUE(clicked);
+        EXPECT_LT(took, 10000);  // one unanswered question alone waits 40 s
+        EXPECT_EQ(VersionQuestions(), 1);
+        EXPECT_EQ(User("Orvanta"), "06/03/2025");
+        const QStringList lines = testenv::ActivityLines();
+        EXPECT_TRUE(lines.contains("Orvanta::CheckVersion: the question to the version service was cancelled; "
+                                   "the version service is asked again on 06/09/2025."))
+            << lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.contains("Operation Cancelled"), c.reportsTheCancel) << lines.join(" | ").toStdString();
+        EXPECT_FALSE(StatusWindow().IsLoaded());
+    }
 }

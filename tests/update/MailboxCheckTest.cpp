@@ -348,7 +348,9 @@ TEST_F(MailTest, AConnectionClosedInTheMiddleOfTheListingLeavesAUsableTable)
     EXPECT_EQ(Row(2).Subject, "old two");
     EXPECT_FALSE(Row(2).IsNew);
     EXPECT_FALSE(Row(3).IsNew);
-    EXPECT_TRUE(ActivityLines().contains("Winsock Error using POP: Connection reset by peer"))
+    EXPECT_TRUE(ActivityLines().contains(QStringLiteral("Winsock Error using POP: Connection reset by peer (mail server %1:%2)")
+                                             .arg(g_sPOPServer)
+                                             .arg(static_cast<quint16>(g_iPOPPort))))
         << ActivityLines().join('|').toStdString();
     EXPECT_FALSE(CIPOP1().isConnected());
 }
@@ -539,9 +541,27 @@ TEST_F(MailTest, AServerThatIsNotThereGivesConnectionRefused)
 
     EXPECT_TRUE(g_bSocketError);
     EXPECT_EQ(g_iMailCount, 2);
-    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", "Winsock Error using POP: Connection refused"}));
+    EXPECT_EQ(ActivityLines(),
+              (QStringList{"Checking Mail...", QStringLiteral("Winsock Error using POP: Connection refused "
+                                                              "(mail server 127.0.0.1:%1)").arg(static_cast<quint16>(g_iPOPPort))}));
     EXPECT_TRUE(TrafficLines().contains("POP Winsock Error 61, WSAECONNREFUSED: Connection refused"))
         << Traffic().toStdString();
+}
+
+// With no mail server set the check cannot start: the line says so and where it is set.
+TEST_F(MailTest, WithNoServerSetTheLineSaysWhereToSetIt)
+{
+    for (const char* server : {"", "   "}) {
+        SCOPED_TRACE(server);
+        StatusBox().setText(QString());
+        g_sPOPServer = server;
+        g_iMailCount = 2;
+        CheckMailbox(true);
+        EXPECT_EQ(g_iMailCount, 2);
+        EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...",
+                                                "Mail check: Invalid socket number: no POP3 server is set "
+                                                "(set it in Settings > Options, Mail tab, POP3 Server)"}));
+    }
 }
 
 // ---------------------------------------------------------------- header values

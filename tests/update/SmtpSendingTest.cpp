@@ -1,5 +1,6 @@
 // E-mail pages and mail forwarding against a real SMTP server (aiosmtpd with a
 // handler that stores every message) on 127.0.0.1.
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
 
@@ -202,7 +203,12 @@ TEST_F(SmtpTest, AServerThatIsNotThereIsASocketError)
     send("IBM 101.50");
 
     EXPECT_TRUE(g_bSocketError);
-    EXPECT_EQ(ActivityLines().count("Winsock Error using SMTP: Connection refused"), kSmtpAttempts);
+    EXPECT_EQ(ActivityLines().filter(QRegularExpression(QStringLiteral("^Winsock Error using SMTP: Connection refused "
+                                                                        "\\(mail server [^ :]+:%1\\)$")
+                                                             .arg(static_cast<quint16>(g_iSMTPPort))))
+                  .size(),
+              kSmtpAttempts)
+        << ActivityLines().join('|').toStdString();
     EXPECT_EQ(ActivityLines().last(), "Unable to send message: Error1");
     EXPECT_TRUE(TrafficLines().contains("SMTP Winsock Error 61, WSAECONNREFUSED: Connection refused"));
 }

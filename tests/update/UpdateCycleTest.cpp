@@ -573,7 +573,9 @@ TEST_F(UpdateCycleTest, MailboxCheckedBeforeTheIndices)
     g_sPOPPassword = "pw";
     UpdateCycle(false, true, false);
     EXPECT_EQ(L(ActivityLines()), L({"Internet: Connection established...", "Checking Mail...",
-                                     "Winsock Error using POP: Connection refused", "Getting Stock Quotes",
+                                     QStringLiteral("Winsock Error using POP: Connection refused (mail server 127.0.0.1:%1)")
+                                         .arg(static_cast<quint16>(g_iPOPPort)),
+                                     "Getting Stock Quotes",
                                      "Getting Option Quotes", "Internet: Quotes Retrieved"}));
     EXPECT_EQ(S(Requests().value(0)), "/cgi-bin/getquote.dll?ticker=csco");
 }

@@ -192,11 +192,16 @@ TEST_F(CheckVersion, AFailedQuestionIsAFailureNotUpToDate)
 
 TEST_F(CheckVersion, AStoppedServiceIsAFailure)
 {
-    checker->setCGIURL(QStringLiteral("127.0.0.1:%1/cgi-bin/orvanta.cgi").arg(testenv::ClosedPort()));
+    const quint16 port = testenv::ClosedPort();
+    checker->setCGIURL(QStringLiteral("127.0.0.1:%1/cgi-bin/orvanta.cgi").arg(port));
     EXPECT_FALSE(checker->CheckVersion());
     EXPECT_FALSE(activity.contains("Your version is up-to-date..."));
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_TRUE(errors.first().contains("Connection refused")) << qPrintable(errors.join('\n'));
+    // The failure line names the service that failed.
+    EXPECT_EQ(errors.last(), QStringLiteral("Orvanta::CheckVersion: the question to the version service at 127.0.0.1:%1 "
+                                            "failed; the version service is asked again on 03/16/2027.")
+                                 .arg(port));
     EXPECT_EQ(Setting("Orvanta"), "03/10/2027");
 
     // Without the daily gate the date stays empty and the next call asks again.
@@ -278,4 +283,65 @@ TEST_F(CheckVersion, ASecondQuestionInsideTheFirstOnesWaitIsRefused)
     EXPECT_TRUE(errors.contains("Orvanta::CheckServerVersion refused: another question to the version service is in progress."))
         << qPrintable(errors.join('\n'));
     EXPECT_TRUE(activity.contains("Your version is up-to-date..."));
+}
+
+// The caller's Cancel ends a question the service never answers long before
+// its 40-second time-out, asks nothing more, and counts as a failed check.
+TEST_F(CheckVersion, ACancelEndsTheWaitingQuestionAndAsksNoMore)
+{
+    const QJsonObject stall{{"mode", "stall"}};
+    struct Case {
+        const char* name;
+        QJsonObject version;
+        QJsonObject bulletin;
+        bool cancelWhenTheBulletinIsAnnounced;  // else 200 ms into the wait
+        QStringList asked;
+    } cases[] = {
+        {"version question waits", stall, stall, false, {VersionTarget()}},
+        {"bulletin question waits", Page(VersionAnswer("2.0.0033", 3)), stall, false, {VersionTarget(), BulletinTarget(3)}},
+        {"cancel between the questions", Page(VersionAnswer("2.0.0033", 3)), stall, true, {VersionTarget()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server().reset();
+        errors.clear();
+        SetSetting("OrvantaBulletin", "2");
+        SetSetting("Orvanta", "01/02/2027");
+        script({{VersionTarget(), c.version}, {BulletinTarget(3), c.bulletin}});
+        bool cancel = false;
+        checker->setCancelCheck([&cancel] { return cancel; });
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&cancel] { cancel = true; });
+        QMetaObject::Connection announced;
+        if (c.cancelWhenTheBulletinIsAnnounced)
+            announced = checker->OnOrvantaActivity(nullptr, [&cancel](const QString& m) {
+                if (m.contains("new bulletin")) cancel = true;
+            });
+        else
+            timer.start(200);
+
+        const qint64 started = MonotonicMs();
+        EXPECT_FALSE(checker->CheckVersion());
+        EXPECT_LT(MonotonicMs() - started, 10000);
+        QObject::disconnect(announced);
+
+        EXPECT_EQ(targets(), c.asked);
+        EXPECT_EQ(Setting("Orvanta"), "03/10/2027");  // asked: the back-off holds
+        EXPECT_EQ(Setting("OrvantaBulletin"), "2");
+        ASSERT_FALSE(errors.isEmpty());
+        EXPECT_EQ(errors.last(), "Orvanta::CheckVersion: the question to the version service was cancelled; "
+                                 "the version service is asked again on 03/16/2027.");
+        EXPECT_FALSE(VisibleWindow("frmVersion"));
+    }
+
+    // The next operation starts afresh.
+    Server().reset();
+    errors.clear();
+    checker->setCancelCheck({});
+    checker->setDailyCheck(false);
+    script({{VersionTarget(), Page(VersionAnswer("2.0.0033"))}});
+    checker->CheckVersion();
+    EXPECT_EQ(targets(), QStringList{VersionTarget()});
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
 }

@@ -1,7 +1,10 @@
 // The quote-server file question: asked at most once a calendar day, newer
 // when either file's date is later, and a failed question never counts.
+#include <QTimer>
+
 #include "VersionFixture.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wait.h"
 
 using namespace versiontest;
 
@@ -106,4 +109,23 @@ TEST_F(ServerVersion, AStoppedServiceIsAFailure)
     EXPECT_FALSE(ask(file1, file2));
     EXPECT_EQ(Setting("OrvantaServer"), "03/10/2027");
     EXPECT_FALSE(activity.contains("Your quote servers are up-to-date..."));
+}
+
+TEST_F(ServerVersion, ACancelEndsTheWaitingQuestionAndCountsAsAsked)
+{
+    script({{ServerFilesTarget(), QJsonObject{{"mode", "stall"}}}});
+    SetSetting("OrvantaServer", "03/09/2027");
+    bool cancel = false;
+    checker->setCancelCheck([&cancel] { return cancel; });
+    QTimer::singleShot(200, [&cancel] { cancel = true; });
+    QString file1 = "old1", file2 = "old2";
+    const qint64 started = MonotonicMs();
+    EXPECT_FALSE(ask(file1, file2));
+    EXPECT_LT(MonotonicMs() - started, 10000);  // its time-out is 40 s
+    EXPECT_EQ(targets().size(), 1);
+    EXPECT_EQ(file1, "old1");
+    EXPECT_EQ(Setting("OrvantaServer"), "03/10/2027");
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.last(), "Orvanta::CheckServerVersion: the question to the version service was cancelled; "
+                             "the quote server files are checked again tomorrow.");
 }
