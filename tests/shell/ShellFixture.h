@@ -25,6 +25,7 @@
 #include "platform/Wait.h"
 #include "shell/frmMain.h"
 #include "support/TestEnv.h"
+#include "support/TextPrinters.h"
 #include "update/MinuteTimer.h"
 #include "update/Schedule.h"
 #include "update/StartupState.h"
