@@ -8,6 +8,11 @@ QString CannotReadText(const QString& path, const QString& why)
     return QStringLiteral("The file ") + path + QStringLiteral(" cannot be read: ") + why;
 }
 
+QString CannotWriteText(const QString& path, const QString& why)
+{
+    return QStringLiteral("The file ") + path + QStringLiteral(" cannot be written: ") + why;
+}
+
 QString DamagedFileText(const QString& path, const QString& kind, const QString& detail)
 {
     return CannotReadText(path, QStringLiteral("it is damaged, or it is not ") + kind + QStringLiteral(".\n\n")) +
@@ -21,6 +26,20 @@ QString ReadAccessFault(int number)
     case RuntimeError::PathNotFound: return QStringLiteral("its folder does not exist.");
     case RuntimeError::PathFileAccess: return QStringLiteral("it is a folder, or you are not allowed to read it.");
     case RuntimeError::DeviceIO: return QStringLiteral("the disk could not be read.");
+    default: return RuntimeError::DescriptionOf(number) + QLatin1Char('.');
+    }
+}
+
+QString WriteFault(int number)
+{
+    switch (number) {
+    case RuntimeError::PathNotFound: return QStringLiteral("its folder does not exist.");
+    case RuntimeError::PathFileAccess:
+        return QStringLiteral("it is a folder, or you are not allowed to write in its folder.");
+    case RuntimeError::DeviceIO: return QStringLiteral("the disk could not be written (it may be full).");
+    case RuntimeError::Overflow: return QStringLiteral("a number of the document is too large to be stored.");
+    case RuntimeError::SubscriptOutOfRange:
+        return QStringLiteral("a count or position of the document lies outside its list.");
     default: return RuntimeError::DescriptionOf(number) + QLatin1Char('.');
     }
 }

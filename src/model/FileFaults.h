@@ -9,15 +9,18 @@ struct FieldPlace;
 
 // "The file <path> cannot be read: <why>"
 QString CannotReadText(const QString& path, const QString& why);
+// "The file <path> cannot be written: <why>"
+QString CannotWriteText(const QString& path, const QString& why);
 
 // A file that opened but does not hold what it should. kind names what it
 // should be ("a portfolio document"); detail says where and what (a sentence
 // of FieldFaultText or EndsEarlyText).
 QString DamagedFileText(const QString& path, const QString& kind, const QString& detail);
 
-// Why a file could not be opened for reading, from the error's number
-// ("its folder does not exist.").
+// Why a file could not be opened for reading ("its folder does not exist."),
+// or why a document could not be written, from the error's number.
 QString ReadAccessFault(int number);
+QString WriteFault(int number);
 
 // What a field should have held.
 enum class FieldWanted { Number, Truth };

@@ -197,14 +197,17 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes)
     if (!file.commit()) throw RuntimeError(RuntimeError::DeviceIO);
 }
 
-QString WriteErrorMessage(int number)
+// The error's own line, then which file and why.
+QString WriteErrorMessage(const QString& path, int number)
 {
+    QString error;
     switch (number) {
-    case RuntimeError::FileNotFound: return QStringLiteral("ERROR 53: That file doesn't exist.");
-    case RuntimeError::DriveNotAvailable: return QStringLiteral("ERROR 68: Drive not available.");
-    case RuntimeError::PathNotFound: return QStringLiteral("ERROR 76: That path doesn't exist.");
-    default: return QStringLiteral("ERROR %1 occurred.").arg(number);
+    case RuntimeError::FileNotFound: error = QStringLiteral("ERROR 53: That file doesn't exist."); break;
+    case RuntimeError::DriveNotAvailable: error = QStringLiteral("ERROR 68: Drive not available."); break;
+    case RuntimeError::PathNotFound: error = QStringLiteral("ERROR 76: That path doesn't exist."); break;
+    default: error = QStringLiteral("ERROR %1 occurred.").arg(number); break;
     }
+    return error + QStringLiteral("\n\n") + CannotWriteText(path, WriteFault(number));
 }
 
 // ------------------------------------------------------------------ reading
@@ -418,7 +421,7 @@ bool SavePortfolioFile(const QString& path, const QString& scrambledQSPassword)
         MsgBox(e.message);
         return false;
     } catch (const RuntimeError& e) {
-        MsgBox(WriteErrorMessage(e.number()));
+        MsgBox(WriteErrorMessage(path, e.number()));
         return false;
     }
     g_bDocumentModified = 0;
