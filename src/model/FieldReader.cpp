@@ -46,8 +46,8 @@ QString FieldReader::ReadRaw()
     const int n = m_text.size();
     while (m_pos < n && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t')) ++m_pos;
     if (m_pos >= n) throw RuntimeError(RuntimeError::InputPastEnd);
-    m_lastLine = m_line;
-    m_lastFieldOnLine = ++m_fieldsOnLine;
+    m_last.line = m_line;
+    m_last.field = ++m_fieldsOnLine;
 
     QString field;
     if (m_text[m_pos] == '"') {
@@ -73,7 +73,7 @@ QString FieldReader::ReadRaw()
         else
             SkipLineEnd();
     }
-    m_lastField = field;
+    m_last.text = field;
     return field;
 }
 

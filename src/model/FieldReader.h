@@ -19,6 +19,13 @@
 #include <QString>
 #include <QtGlobal>
 
+// Where a field stands in its file, and its text as it stands there.
+struct FieldPlace {
+    int line = 0;   // from 1; 0 before any field was read
+    int field = 0;  // its place on that line, from 1
+    QString text;
+};
+
 class FieldReader {
 public:
     explicit FieldReader(const QByteArray& bytes);
@@ -43,12 +50,9 @@ public:
     // The line (from 1) on which the next field starts.
     int Line() const { return m_line; }
 
-    // The field read last, as it stands in the file (0 / "" before any): its
-    // line, its place on that line (from 1) and its text. After an error they
-    // name the field that did not convert; after error 62, the last one there was.
-    int LastLine() const { return m_lastLine; }
-    int LastFieldOnLine() const { return m_lastFieldOnLine; }
-    const QString& LastField() const { return m_lastField; }
+    // The field read last (line 0 before any). After an error it is the field
+    // that did not convert; after error 62, the last one there was.
+    const FieldPlace& LastPlace() const { return m_last; }
 
     // Turns one field's text into a number by the rules above.
     static double NumberOf(const QString& field);
@@ -62,7 +66,5 @@ private:
     int m_pos = 0;
     int m_line = 1;
     int m_fieldsOnLine = 0;
-    int m_lastLine = 0;
-    int m_lastFieldOnLine = 0;
-    QString m_lastField;
+    FieldPlace m_last;
 };

@@ -12,6 +12,7 @@
 #include "model/DocumentFields.h"
 #include "model/DocumentView.h"
 #include "model/FieldReader.h"
+#include "model/FileFaults.h"
 #include "model/Global.h"
 #include "model/RuntimeError.h"
 #include "model/TextHelpers.h"
@@ -196,14 +197,17 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes)
     if (!file.commit()) throw RuntimeError(RuntimeError::DeviceIO);
 }
 
-QString WriteErrorMessage(int number)
+// The error's own line, then which file and why.
+QString WriteErrorMessage(const QString& path, int number)
 {
+    QString error;
     switch (number) {
-    case RuntimeError::FileNotFound: return QStringLiteral("ERROR 53: That file doesn't exist.");
-    case RuntimeError::DriveNotAvailable: return QStringLiteral("ERROR 68: Drive not available.");
-    case RuntimeError::PathNotFound: return QStringLiteral("ERROR 76: That path doesn't exist.");
-    default: return QStringLiteral("ERROR %1 occurred.").arg(number);
+    case RuntimeError::FileNotFound: error = QStringLiteral("ERROR 53: That file doesn't exist."); break;
+    case RuntimeError::DriveNotAvailable: error = QStringLiteral("ERROR 68: Drive not available."); break;
+    case RuntimeError::PathNotFound: error = QStringLiteral("ERROR 76: That path doesn't exist."); break;
+    default: error = QStringLiteral("ERROR %1 occurred.").arg(number); break;
     }
+    return error + QStringLiteral("\n\n") + CannotWriteText(path, WriteFault(number));
 }
 
 // ------------------------------------------------------------------ reading
@@ -236,40 +240,7 @@ private:
     qint16 m_modified;
 };
 
-// What the user is told about a document that cannot be read: the file,
-// and why in a few plain words.
-QString CannotRead(const QString& path, const QString& why)
-{
-    return QStringLiteral("The file ") + path + QStringLiteral(" cannot be read: ") + why;
-}
-
-QString Damaged(const QString& path, const QString& detail)
-{
-    return CannotRead(path, QStringLiteral("it is damaged, or it is not a portfolio document.\n\n")) + detail;
-}
-
-// Why a file could not be opened at all, from the reading error's number.
-QString AccessFault(int number)
-{
-    switch (number) {
-    case RuntimeError::PathNotFound: return QStringLiteral("its folder does not exist.");
-    case RuntimeError::PathFileAccess: return QStringLiteral("it is a folder, or you are not allowed to read it.");
-    case RuntimeError::DeviceIO: return QStringLiteral("the disk could not be read.");
-    default: return RuntimeError::DescriptionOf(number) + QLatin1Char('.');
-    }
-}
-
-// A field's text as a message quotes it: short, and without control characters
-// (a file of random bytes holds anything).
-QString ShownField(const QString& text)
-{
-    constexpr int kShown = 24;
-    QString shown = text.left(kShown);
-    for (QChar& c : shown)
-        if (c.unicode() < 32 || c.unicode() == 127) c = QLatin1Char('?');
-    if (text.size() > kShown) shown += QStringLiteral("...");
-    return QLatin1Char('"') + shown + QLatin1Char('"');
-}
+const QString kDocumentKind = QStringLiteral("a portfolio document");
 
 // A field that does not convert to its kind, or a count or index outside its table.
 struct UnreadableField {
@@ -316,7 +287,7 @@ public:
     int proxyPort = 0;
 
     // The line on which the last field read stands.
-    int LastLine() const { return m_in.LastLine(); }
+    int LastLine() const { return m_in.LastPlace().line; }
 
 private:
     // Reads one field; a value it cannot take is an UnreadableField saying
@@ -333,24 +304,8 @@ private:
 
     QString FieldFault(const DocumentField& f, int number) const
     {
-        const QString where = QStringLiteral("Line %1, field %2").arg(m_in.LastLine()).arg(m_in.LastFieldOnLine());
-        const QString held = ShownField(m_in.LastField());
-        switch (number) {
-        case RuntimeError::TypeMismatch:
-            return where +
-                   (f.kind == K::Truth ? QStringLiteral(" should be #TRUE# or #FALSE#") : QStringLiteral(" should be a number")) +
-                   QStringLiteral(", but it holds ") + held + QLatin1Char('.');
-        case RuntimeError::Overflow:
-            return where + QStringLiteral(" holds the number ") + held + QStringLiteral(", which is too large for it.");
-        case RuntimeError::SubscriptOutOfRange:
-            if (f.highest >= 0)
-                return where + QStringLiteral(" holds ") + held +
-                       QStringLiteral(", but it may only be a number from 0 to %1.").arg(f.highest);
-            break;
-        default: break;
-        }
-        return where + QStringLiteral(" holds ") + held + QStringLiteral(", which the program cannot use (") +
-               RuntimeError::DescriptionOf(number) + QStringLiteral(").");
+        return FieldFaultText(m_in.LastPlace(), number, f.kind == K::Truth ? FieldWanted::Truth : FieldWanted::Number,
+                              f.highest);
     }
 
     void ReadValue(const DocumentField& f, int row)
@@ -466,7 +421,7 @@ bool SavePortfolioFile(const QString& path, const QString& scrambledQSPassword)
         MsgBox(e.message);
         return false;
     } catch (const RuntimeError& e) {
-        MsgBox(WriteErrorMessage(e.number()));
+        MsgBox(WriteErrorMessage(path, e.number()));
         return false;
     }
     g_bDocumentModified = 0;
@@ -492,7 +447,7 @@ DocumentLoad LoadPortfolioFile(const QString& path)
         bytes = FieldReader::ReadFileBytes(path);
     } catch (const RuntimeError& e) {
         if (e.number() != RuntimeError::FileNotFound) {
-            MsgBox(CannotRead(path, AccessFault(e.number())));
+            MsgBox(CannotReadText(path, ReadAccessFault(e.number())));
             return DocumentLoad::Failed;
         }
         MsgBox(QStringLiteral("File ") + path + QStringLiteral(" does not exist."));
@@ -501,7 +456,7 @@ DocumentLoad LoadPortfolioFile(const QString& path)
         return DocumentLoad::Missing;
     }
     if (bytes.isEmpty()) {
-        MsgBox(CannotRead(path, QStringLiteral("it is empty, so it is not a portfolio document.")));
+        MsgBox(CannotReadText(path, QStringLiteral("it is empty, so it is not a portfolio document.")));
         return DocumentLoad::Failed;
     }
 
@@ -517,19 +472,22 @@ DocumentLoad LoadPortfolioFile(const QString& path)
     try {
         reader.ReadAll();
     } catch (const UnreadableField& e) {
-        return refuse(Damaged(path, e.detail));
+        return refuse(DamagedFileText(path, kDocumentKind, e.detail));
     } catch (const RuntimeError& e) {
-        if (e.number() != RuntimeError::InputPastEnd) return refuse(Damaged(path, e.description()));
+        if (e.number() != RuntimeError::InputPastEnd)
+            return refuse(DamagedFileText(path, kDocumentKind, e.description()));
         // Only an older program wrote fewer groups. A file that ends before
         // saying who wrote it, or that this version (or a later one) wrote,
         // has lost its end.
         if (!reader.versionRead)
-            return refuse(Damaged(path, QStringLiteral("It ends after line %1, before the line that names the "
-                                                       "program version that wrote it.")
-                                            .arg(reader.LastLine())));
+            return refuse(DamagedFileText(
+                path, kDocumentKind,
+                EndsEarlyText(reader.LastLine(), QStringLiteral("before the line that names the program version that "
+                                                                "wrote it"))));
         if (reader.revision >= RevisionOf(GetVersionString()))
-            return refuse(Damaged(path, QStringLiteral("It ends after line %1, before the document is complete.")
-                                            .arg(reader.LastLine())));
+            return refuse(DamagedFileText(
+                path, kDocumentKind,
+                EndsEarlyText(reader.LastLine(), QStringLiteral("before the document is complete"))));
         endedEarly = true;
     }
 

@@ -12,9 +12,10 @@
 // document has been written (a temporary file renamed into place) and is
 // readable by its owner only. A text the document cannot hold (a double quote,
 // a character without a Windows-1252 byte, a password the scrambling cannot
-// store) or a failing file refuses the save with a message box and leaves the
-// previous file and g_bDocumentModified as they were. On success clears
-// g_bDocumentModified and returns true.
+// store) or a failing file refuses the save with a message box (for a failing
+// file, its error, the file's path and why) and leaves the previous file and
+// g_bDocumentModified as they were. On success clears g_bDocumentModified and
+// returns true.
 bool SavePortfolioFile(const QString& path, const QString& scrambledQSPassword);
 // The same with g_sQSPassword scrambled here: a password the scrambling cannot
 // store refuses the save with a message box like any other text.

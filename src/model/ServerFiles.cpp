@@ -1,6 +1,7 @@
 #include "model/ServerFiles.h"
 
 #include "model/FieldReader.h"
+#include "model/FileFaults.h"
 #include "model/RuntimeError.h"
 #include "model/UpdateSettings.h"
 #include "platform/MessageBox.h"
@@ -38,13 +39,73 @@ const KeyOffset kDefinitionPairs[] = {
 
 using ServiceTable = std::array<QuoteServiceEntry, kQuoteServiceRows>;
 
+const QString kServerFileKind = QStringLiteral("a quote server file");
+
+// A failure while reading server.dat or servers.dat: the error, and for a file
+// that opened, the sentence that says where it went wrong and what is wrong.
+struct ServerFileFault {
+    RuntimeError error;
+    QString detail;  // empty when the file could not be opened
+};
+
+// How far the reading of a counted list got, for the sentence that says where
+// a file ends early.
+struct Progress {
+    explicit Progress(QString what_) : what(std::move(what_)) {}
+
+    QString what;        // "services", "stock definitions"
+    FieldPlace countAt;  // line 0 until the count is read
+    int count = 0;
+    int done = 0;
+
+    QString EndsEarly(int line) const
+    {
+        if (countAt.line == 0) return EndsEarlyText(line, QStringLiteral("before the number of ") + what);
+        return EndsEarlyText(line, QStringLiteral("with %1 of the %2 %3 that line %4 counts")
+                                       .arg(done)
+                                       .arg(count)
+                                       .arg(what)
+                                       .arg(countAt.line));
+    }
+
+    void ReadCount(FieldReader& in)
+    {
+        count = in.ReadInteger();
+        countAt = in.LastPlace();
+    }
+};
+
+QByteArray ServerFileBytes(const QString& Path)
+{
+    try {
+        return FieldReader::ReadFileBytes(Path);
+    } catch (const RuntimeError& e) {
+        throw ServerFileFault{e, QString()};
+    }
+}
+
+// Runs read, turning the reader's errors into faults that say where: the field
+// that did not convert, or where the file ended.
+template <typename Read>
+void ReadFields(const FieldReader& in, const Progress& progress, Read&& read)
+{
+    try {
+        read();
+    } catch (const RuntimeError& e) {
+        if (e.number() == RuntimeError::InputPastEnd) throw ServerFileFault{e, progress.EndsEarly(in.LastPlace().line)};
+        throw ServerFileFault{e, FieldFaultText(in.LastPlace(), e.number())};
+    }
+}
+
 // Reads one definition of 39 fields. Stock definitions take the login of
 // their quote-service row of table; a row outside the table is refused
-// (error 9) before anything is added.
-std::shared_ptr<Qserver> ReadDefinition(FieldReader& in, const ServiceTable* table)
+// (error 9) before anything is added. nameAt is where its name stands.
+std::shared_ptr<Qserver> ReadDefinition(FieldReader& in, const ServiceTable* table, FieldPlace& nameAt)
 {
     const QString name = in.ReadText();
+    nameAt = in.LastPlace();
     const qint16 serverIndex = in.ReadInteger();
+    const FieldPlace indexAt = in.LastPlace();
     const QString url = in.ReadText();
     QString keys[std::size(kDefinitionPairs)];
     qint16 offsets[std::size(kDefinitionPairs)];
@@ -58,7 +119,9 @@ std::shared_ptr<Qserver> ReadDefinition(FieldReader& in, const ServiceTable* tab
     def->URL = url;
     if (table) {
         if (serverIndex < 0 || serverIndex >= kQuoteServiceRows)
-            throw RuntimeError(RuntimeError::SubscriptOutOfRange);
+            throw ServerFileFault{RuntimeError(RuntimeError::SubscriptOutOfRange),
+                                  FieldFaultText(indexAt, RuntimeError::SubscriptOutOfRange, FieldWanted::Number,
+                                                 kQuoteServiceRows - 1)};
         const QuoteServiceEntry& row = (*table)[static_cast<std::size_t>(serverIndex)];
         def->Username = row.Login;
         def->Password = row.Password;
@@ -71,48 +134,83 @@ std::shared_ptr<Qserver> ReadDefinition(FieldReader& in, const ServiceTable* tab
     return def;
 }
 
-void ReadBlock(FieldReader& in, QServers& into, const ServiceTable* table)
+void ReadBlock(FieldReader& in, QServers& into, const ServiceTable* table, const QString& what)
 {
-    const qint16 count = in.ReadInteger();
-    for (int i = 0; i < count; ++i) {
-        auto def = ReadDefinition(in, table);
-        into.Add(def, def->ServerName);
-    }
+    Progress progress{what};
+    ReadFields(in, progress, [&] {
+        progress.ReadCount(in);
+        for (; progress.done < progress.count; ++progress.done) {
+            FieldPlace nameAt;
+            auto def = ReadDefinition(in, table, nameAt);
+            try {
+                into.Add(def, def->ServerName);
+            } catch (const RuntimeError& e) {
+                if (e.number() != RuntimeError::DuplicateKey) throw;
+                throw ServerFileFault{e, FieldWhere(nameAt) + QStringLiteral(" holds ") + ShownField(def->ServerName) +
+                                             QStringLiteral(", but an earlier one of the ") + what +
+                                             QStringLiteral(" has that name already.")};
+            }
+        }
+    });
 }
 
-// server.dat into table, count and date; raises the reading's error. The count
+// server.dat into table, count and date; raises a ServerFileFault. The count
 // always follows the rows actually filled.
 void ReadServerList(const QString& Path, ServiceTable& table, qint16& filled, QString& date)
 {
-    FieldReader in(FieldReader::ReadFileBytes(Path));
-    date = in.ReadText();
-    in.SkipField();
-    const qint16 count = in.ReadInteger();
-    filled = 0;
-    for (int i = 0; i < count; ++i) {
-        if (i >= kQuoteServiceRows) throw RuntimeError(RuntimeError::SubscriptOutOfRange);
-        QuoteServiceEntry row = table[static_cast<std::size_t>(i)];
-        row.Name = in.ReadText();
-        row.ExtraText = in.ReadText();
-        row.PingHost = in.ReadText();
-        row.Capabilities = in.ReadInteger();
+    FieldReader in(ServerFileBytes(Path));
+    Progress progress{QStringLiteral("services")};
+    ReadFields(in, progress, [&] {
+        date = in.ReadText();
         in.SkipField();
-        in.SkipField();
-        table[static_cast<std::size_t>(i)] = row;
-        filled = static_cast<qint16>(i + 1);
-    }
+        progress.ReadCount(in);
+        filled = 0;
+        for (; progress.done < progress.count; ++progress.done) {
+            if (progress.done >= kQuoteServiceRows)
+                throw ServerFileFault{RuntimeError(RuntimeError::SubscriptOutOfRange),
+                                      FieldFaultText(progress.countAt, RuntimeError::SubscriptOutOfRange,
+                                                     FieldWanted::Number, kQuoteServiceRows)};
+            const auto i = static_cast<std::size_t>(progress.done);
+            QuoteServiceEntry row = table[i];
+            row.Name = in.ReadText();
+            row.ExtraText = in.ReadText();
+            row.PingHost = in.ReadText();
+            row.Capabilities = in.ReadInteger();
+            in.SkipField();
+            in.SkipField();
+            table[i] = row;
+            filled = static_cast<qint16>(progress.done + 1);
+        }
+    });
 }
 
 // servers.dat into the two collections and date, with the logins of table;
-// raises the reading's error.
+// raises a ServerFileFault.
 void ReadServerDefinitions(const QString& Path, const ServiceTable& table, QServers& stock, QServers& option,
                            QString& date)
 {
-    FieldReader in(FieldReader::ReadFileBytes(Path));
-    date = in.ReadText();
-    in.SkipField();
-    ReadBlock(in, stock, &table);
-    ReadBlock(in, option, nullptr);
+    FieldReader in(ServerFileBytes(Path));
+    ReadFields(in, Progress{QStringLiteral("stock definitions")}, [&] {
+        date = in.ReadText();
+        in.SkipField();
+    });
+    ReadBlock(in, stock, &table, QStringLiteral("stock definitions"));
+    ReadBlock(in, option, nullptr, QStringLiteral("option definitions"));
+}
+
+// The message box's text: the error's own line, then the file and what is wrong.
+QString ServerFileMessage(const QString& fileName, const QString& path, const ServerFileFault& fault)
+{
+    const QString file = fault.detail.isEmpty() ? CannotReadText(path, ReadAccessFault(fault.error.number()))
+                                                : DamagedFileText(path, kServerFileKind, fault.detail);
+    return ServerFileErrorText(fileName, fault.error) + QStringLiteral("\n\n") + file;
+}
+
+// The same in one line, for the activity log.
+QString ServerFileLine(const QString& fileName, const ServerFileFault& fault)
+{
+    const QString error = ServerFileErrorText(fileName, fault.error);
+    return fault.detail.isEmpty() ? error : error + QStringLiteral("  ") + fault.detail;
 }
 
 } // namespace
@@ -137,8 +235,8 @@ void LoadServerList(const QString& Path)
 {
     try {
         ReadServerList(Path, g_QuoteServices, g_iQuoteServiceCount, g_sServerListDate);
-    } catch (const RuntimeError& e) {
-        MsgBox(ServerFileErrorText(QStringLiteral("server.dat"), e), vbOKOnly);
+    } catch (const ServerFileFault& f) {
+        MsgBox(ServerFileMessage(QStringLiteral("server.dat"), Path, f), vbOKOnly);
     }
 }
 
@@ -146,8 +244,8 @@ void LoadServerDefinitions(const QString& Path)
 {
     try {
         ReadServerDefinitions(Path, g_QuoteServices, g_StockQuoteServers, g_OptionQuoteServers, g_sServerDefinitionsDate);
-    } catch (const RuntimeError& e) {
-        MsgBox(ServerFileErrorText(QStringLiteral("servers.dat"), e), vbOKOnly);
+    } catch (const ServerFileFault& f) {
+        MsgBox(ServerFileMessage(QStringLiteral("servers.dat"), Path, f), vbOKOnly);
     }
 }
 
@@ -159,15 +257,15 @@ bool CheckServerFiles(const QString& ListPath, const QString& DefinitionsPath, Q
     QString date;
     try {
         ReadServerList(ListPath, table, count, date);
-    } catch (const RuntimeError& e) {
-        if (why) *why = ServerFileErrorText(QStringLiteral("server.dat"), e);
+    } catch (const ServerFileFault& f) {
+        if (why) *why = ServerFileLine(QStringLiteral("server.dat"), f);
         return false;
     }
     QServers stock, option;
     try {
         ReadServerDefinitions(DefinitionsPath, table, stock, option, date);
-    } catch (const RuntimeError& e) {
-        if (why) *why = ServerFileErrorText(QStringLiteral("servers.dat"), e);
+    } catch (const ServerFileFault& f) {
+        if (why) *why = ServerFileLine(QStringLiteral("servers.dat"), f);
         return false;
     }
     return true;

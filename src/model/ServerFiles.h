@@ -3,7 +3,9 @@
 // quote services (into g_QuoteServices), and servers.dat, the quote page
 // definitions (into g_StockQuoteServers and g_OptionQuoteServers). Both are
 // field streams read with FieldReader; a failure is shown in a message box and
-// leaves what was read before it in place.
+// leaves what was read before it in place. The message gives the error, the
+// file's path and, for a damaged file, the line and field and what is wrong
+// there (or where the file ends early).
 #include <QString>
 #include <QtGlobal>
 
@@ -24,8 +26,9 @@ void LoadServerDefinitions(const QString& Path);
 
 // Reads server.dat and servers.dat as the two loaders do, but into tables of
 // its own: nothing the program uses changes and no message is shown. True
-// when both read without an error; else why (when given) holds the message
-// the loader would have shown.
+// when both read without an error; else why (when given) says what the loader
+// would have said, in one line: the error, then where in the file and what is
+// wrong (the files checked are temporary ones, so their paths are left out).
 bool CheckServerFiles(const QString& ListPath, const QString& DefinitionsPath, QString* why = nullptr);
 
 // Turns a Capabilities word into its six flags. 0, 1 and 2 are whole values
@@ -34,6 +37,6 @@ bool CheckServerFiles(const QString& ListPath, const QString& DefinitionsPath, Q
 void DecodeServerCapabilities(qint16 Mask, bool& Incompatible, bool& Stocks, bool& Options, bool& Futures,
                               bool& MutualFunds, bool& NeedsLogin);
 
-// The message shown for a failure while reading one of the two files
-// (fileName "server.dat" or "servers.dat").
+// The error's own line of the message shown for a failure while reading one
+// of the two files (fileName "server.dat" or "servers.dat").
 QString ServerFileErrorText(const QString& fileName, const RuntimeError& error);

@@ -14,18 +14,7 @@
 #include "model/News.h"
 #include "model/NewsStories.h"
 #include "model/Quotes.h"
-
-// Texts in test failures read as text.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : l) *os << " \"" << s.toStdString() << '"';
-    *os << " }";
-}
+#include "support/TextPrinters.h"
 
 namespace viewerfixtures {
 

@@ -14,6 +14,7 @@
 #include "model/UpdateSettings.h"
 #include "support/StartupState.h"
 #include "support/TestEnv.h"
+#include "support/TextPrinters.h"
 
 namespace modeltest {
 
@@ -51,6 +52,20 @@ inline QString ShowFieldValue(const FieldValue& v)
             else return QString::number(x);
         },
         v);
+}
+
+// The message of a quote-server file that opened but cannot be read through:
+// the error's own line, the file, then where and what is wrong (detail).
+inline QString ServerFileMessage(const QString& error, const QString& path, const QString& detail)
+{
+    return error + "\n\nThe file " + path + " cannot be read: it is damaged, or it is not a quote server file.\n\n" +
+           detail;
+}
+
+// The message of a quote-server file that cannot be opened.
+inline QString ServerFileAccessMessage(const QString& error, const QString& path, const QString& why)
+{
+    return error + "\n\nThe file " + path + " cannot be read: " + why;
 }
 
 } // namespace modeltest

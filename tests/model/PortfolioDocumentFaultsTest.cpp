@@ -202,8 +202,10 @@ TEST_F(PortfolioDocument, FailedSavesLeaveThePreviousFileAndTheChangedFlag)
         {"a login slot's password", [] { g_QuoteServices[4].Password = "\u4e2d"; },
          "The password of the quote service 4 holds a character that a document cannot store. Change the password "
          "and save again."},
-        {"a number too large for a single", [] { g_Portfolio[0].HighLimit = INFINITY; }, "ERROR 6 occurred."},
-        {"a portfolio count past the table", [] { g_iPortfolioCount = 51; }, "ERROR 9 occurred."},
+        {"a number too large for a single", [] { g_Portfolio[0].HighLimit = INFINITY; },
+         SaveFailedMessage("ERROR 6 occurred.", path, "a number of the document is too large to be stored.")},
+        {"a portfolio count past the table", [] { g_iPortfolioCount = 51; },
+         SaveFailedMessage("ERROR 9 occurred.", path, "a count or position of the document lies outside its list.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,12 +224,18 @@ TEST_F(PortfolioDocument, FailedSavesLeaveThePreviousFileAndTheChangedFlag)
     }
     SetEveryValue();
 
-    // A folder that does not exist.
-    m_boxes.clear();
-    g_bDocumentModified = -1;
-    EXPECT_FALSE(Save(m_dir + "/missing/doc.pgr"));
-    EXPECT_EQ(m_boxes.prompts(), QStringList{"ERROR 76: That path doesn't exist."});
-    EXPECT_EQ(g_bDocumentModified, -1);
+    // A folder that does not exist, and a file where the folder should be.
+    const QString plainFile = PathOf("plain.txt");
+    ASSERT_TRUE(Save(plainFile));
+    for (const QString& target : {m_dir + "/missing/doc.pgr", plainFile + "/doc.pgr"}) {
+        SCOPED_TRACE(qPrintable(target));
+        m_boxes.clear();
+        g_bDocumentModified = -1;
+        EXPECT_FALSE(Save(target));
+        EXPECT_EQ(m_boxes.prompts(), QStringList{SaveFailedMessage("ERROR 76: That path doesn't exist.", target,
+                                                                   "its folder does not exist.")});
+        EXPECT_EQ(g_bDocumentModified, -1);
+    }
 
     // A read-only folder (read-only for root too).
     g_iPortfolioCount = 3;
@@ -244,7 +252,8 @@ TEST_F(PortfolioDocument, FailedSavesLeaveThePreviousFileAndTheChangedFlag)
         EXPECT_FALSE(Save(path));
     }
     chmod(QFile::encodeName(folder).constData(), 0755);
-    EXPECT_EQ(m_boxes.prompts(), QStringList{"ERROR 75 occurred."});
+    EXPECT_EQ(m_boxes.prompts(), QStringList{SaveFailedMessage("ERROR 75 occurred.", path,
+                                                               "it is a folder, or you are not allowed to write in its folder.")});
     EXPECT_EQ(g_bDocumentModified, -1);
     EXPECT_EQ(FileBytes(path), previous);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.pgr"});  // no temporary file left

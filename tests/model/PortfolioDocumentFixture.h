@@ -45,6 +45,11 @@ inline QString DamagedMessage(const QString& path, const QString& detail)
 {
     return CannotReadMessage(path, "it is damaged, or it is not a portfolio document.\n\n" + detail);
 }
+// The message of a save that failed: the error's own line, the file, then why.
+inline QString SaveFailedMessage(const QString& error, const QString& path, const QString& why)
+{
+    return error + "\n\nThe file " + path + " cannot be written: " + why;
+}
 
 // ------------------------------------------------------------------ fakes
 

@@ -49,9 +49,12 @@ protected:
     QStringList Load(const QByteArray& bytes)
     {
         testenv::ScriptedBoxes boxes;
-        LoadServerDefinitions(WriteTempFile("servers.dat", bytes));
+        path = WriteTempFile("servers.dat", bytes);
+        LoadServerDefinitions(path);
         return boxes.prompts();
     }
+
+    QString path;  // of the file Load read last
 
     static QStringList Names(const QServers& c)
     {
@@ -116,39 +119,68 @@ TEST_F(ServerDefinitions, ReadsBothBlocksAndCopiesStockLogins)
     }
 }
 
+// The reading stops at the first fault with a message naming the file, the
+// line and field and what is wrong there; the definitions added before it stay.
 TEST_F(ServerDefinitions, StopsAtTheFirstFailureKeepingWhatWasAdded)
 {
     const QString cut = "ERROR 62: The servers.dat file is corrupted.  Please update your servers.dat file.";
     const QString duplicate =
         "ERROR 457 occurred.  This key is already associated with an element of this collection";
     const QString outside = "ERROR 9 occurred.  Subscript out of range";
+    const QString mismatch = "ERROR 13 occurred.  Type mismatch";
+    const QString overflow = "ERROR 6 occurred.  Overflow";
     const QByteArray a = Definition("svc", 2), b = Definition("Other", 3);
+    // Line 1 is the header, line 2 the stock count, and each definition takes six lines.
+    const QByteArray oneStockNoOptionCount = ServersDat({a}, {}).chopped(3);
+    QByteArray stockCountThree = ServersDat({a, b}, {});
+    stockCountThree.replace("\r\n2\r\n", "\r\n3\r\n");
     struct Case {
         const char* what;
         QByteArray bytes;
         QStringList stocks, options;
-        QString message;
+        QString error;   // the error's own line; empty: no message
+        QString detail;  // where and what, after the file's path
+        QString date = "12/02/2026";
     } cases[] = {
         {"option block cut short",
-         ServersDat({a, b}, {Definition("O1", 0), Definition("O2", 0)}).chopped(60), {"svc", "Other"}, {"O1"}, cut},
+         ServersDat({a, b}, {Definition("O1", 0), Definition("O2", 0)}).chopped(60), {"svc", "Other"}, {"O1"}, cut,
+         "It ends after line 26, with 1 of the 2 option definitions that line 15 counts."},
+        {"more stock definitions counted than written", stockCountThree, {"svc", "Other"}, {}, cut,
+         "It ends after line 15, with 2 of the 3 stock definitions that line 2 counts."},
+        {"no option count", oneStockNoOptionCount, {"svc"}, {}, cut,
+         "It ends after line 8, before the number of option definitions."},
+        {"header only", "\"12/02/2026\",\"definitions\"\r\n", {}, {}, cut,
+         "It ends after line 1, before the number of stock definitions."},
+        {"an empty file", "", {}, {}, cut, "It is empty.", ""},
         {"same name twice in the stock block, any case", ServersDat({a, Definition("SVC", 4), b}, {}), {"svc"}, {},
-         duplicate},
-        {"same name twice in the option block", ServersDat({}, {a, Definition("Svc", 1)}), {}, {"svc"}, duplicate},
-        {"same name in both blocks is fine", ServersDat({a}, {a}), {"svc"}, {"svc"}, ""},
+         duplicate, "Line 9, field 1 holds \"SVC\", but an earlier one of the stock definitions has that name already."},
+        {"same name twice in the option block", ServersDat({}, {a, Definition("Svc", 1)}), {}, {"svc"}, duplicate,
+         "Line 10, field 1 holds \"Svc\", but an earlier one of the option definitions has that name already."},
+        {"same name in both blocks is fine", ServersDat({a}, {a}), {"svc"}, {"svc"}, "", ""},
         {"stock service row 13 is outside the table", ServersDat({a, Definition("Far", 13), b}, {a}), {"svc"}, {},
-         outside},
-        {"stock service row -1 is outside the table", ServersDat({Definition("Neg", -1), a}, {}), {}, {}, outside},
-        {"option service rows are not looked at", ServersDat({}, {Definition("Far", 13)}), {}, {"Far"}, ""},
+         outside, "Line 9, field 2 holds \"13\", but it may only be a number from 0 to 12."},
+        {"stock service row -1 is outside the table", ServersDat({Definition("Neg", -1), a}, {}), {}, {}, outside,
+         "Line 3, field 2 holds \"-1\", but it may only be a number from 0 to 12."},
+        {"option service rows are not looked at", ServersDat({}, {Definition("Far", 13)}), {}, {"Far"}, "", ""},
         {"offset not a number", ServersDat({a, Definition("X", 2).replace(",6\r\n", ",six\r\n")}, {}), {"svc"}, {},
-         "ERROR 13 occurred.  Type mismatch"},
+         mismatch, "Line 10, field 6 should be a number, but it holds \"six\"."},
+        {"offset too large", ServersDat({a}, {Definition("X", 2).replace(",6\r\n", ",40000\r\n")}), {"svc"}, {},
+         overflow, "Line 11, field 6 holds the number \"40000\", which is too large for it."},
+        {"option count not a number", ServersDat({a}, {}).replace("\r\n0\r\n", "\r\nnone\r\n"), {"svc"}, {},
+         mismatch, "Line 9, field 1 should be a number, but it holds \"none\"."},
+        {"stock count too large for a number", ServersDat({a}, {}).replace("\r\n1\r\n", "\r\n99999\r\n"), {}, {},
+         overflow, "Line 2, field 1 holds the number \"99999\", which is too large for it."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        EXPECT_EQ(Load(c.bytes), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        g_sServerDefinitionsDate.clear();
+        const QStringList prompts = Load(c.bytes);
+        EXPECT_EQ(prompts,
+                  c.error.isEmpty() ? QStringList() : QStringList{modeltest::ServerFileMessage(c.error, path, c.detail)});
         EXPECT_EQ(Names(g_StockQuoteServers), c.stocks);
         EXPECT_EQ(Names(g_OptionQuoteServers), c.options);
-        EXPECT_EQ(g_sServerDefinitionsDate, "12/02/2026");
+        EXPECT_EQ(g_sServerDefinitionsDate, c.date);
     }
 }
 
@@ -156,8 +188,10 @@ TEST_F(ServerDefinitions, MissingFileAndEveryOffsetMissing)
 {
     {
         testenv::ScriptedBoxes boxes;
-        LoadServerDefinitions(testenv::MakeTempDir() + "/servers.dat");
-        EXPECT_EQ(boxes.prompts(), QStringList{"ERROR 53: The servers.dat file doesn't exist."});
+        const QString missing = testenv::MakeTempDir() + "/servers.dat";
+        LoadServerDefinitions(missing);
+        EXPECT_EQ(boxes.prompts(), QStringList{modeltest::ServerFileAccessMessage(
+                                       "ERROR 53: The servers.dat file doesn't exist.", missing, "it does not exist.")});
         EXPECT_EQ(g_StockQuoteServers.Count(), 0);
     }
     EXPECT_TRUE(Load(ServersDat({Definition("Bare", 5, 0, true)}, {})).isEmpty());

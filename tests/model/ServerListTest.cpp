@@ -42,41 +42,55 @@ protected:
 
 struct LoadCase {
     const char* what;
-    QByteArray bytes;  // empty: no file at all
+    QByteArray bytes;  // null: no file at all
     int newRows;       // rows 0 .. newRows-1 hold the file's services, the rest the old ones
     int count;
     QString date;
-    QString message;   // empty: no message box
+    QString error;     // the error's own line; empty: no message box
+    QString detail;    // where and what, after the file's path
 };
 
+// A file that reads through, or that stops at its first fault with a message
+// naming the file, the line and field and what is wrong there; what was read
+// before the fault stays.
 TEST_F(ServerList, LoadsRowsAndReportsFailuresAsTheyCome)
 {
-    const QString overflow = QStringLiteral("ERROR 9 occurred.  Subscript out of range");
+    const QString outOfRange = QStringLiteral("ERROR 9 occurred.  Subscript out of range");
+    const QString mismatch = QStringLiteral("ERROR 13 occurred.  Type mismatch");
+    const QString overflow = QStringLiteral("ERROR 6 occurred.  Overflow");
     const QString corrupted =
         QStringLiteral("ERROR 62: The server.dat file is corrupted.  Please update your server.dat file.");
+    const QString countTooLarge = "Line 2, field 1 holds \"14\", but it may only be a number from 0 to 13.";
     const LoadCase cases[] = {
-        {"three rows as promised", ServerDat(3, 3), 3, 3, "12/01/2026", ""},
-        {"no rows", ServerDat(0, 0), 0, 0, "12/01/2026", ""},
-        {"promises 5, holds 3", ServerDat(5, 3), 3, 3, "12/01/2026", corrupted},
-        {"promises 14, holds 14", ServerDat(14, 14), 13, 13, "12/01/2026", overflow},
-        {"promises 14, holds 13", ServerDat(14, 13), 13, 13, "12/01/2026", overflow},
+        {"three rows as promised", ServerDat(3, 3), 3, 3, "12/01/2026", "", ""},
+        {"no rows", ServerDat(0, 0), 0, 0, "12/01/2026", "", ""},
+        {"a negative count reads no row", ServerDat(-1, 2), 0, 0, "12/01/2026", "", ""},
+        {"promises 5, holds 3", ServerDat(5, 3), 3, 3, "12/01/2026", corrupted,
+         "It ends after line 5, with 3 of the 5 services that line 2 counts."},
+        {"promises 14, holds 14", ServerDat(14, 14), 13, 13, "12/01/2026", outOfRange, countTooLarge},
+        {"promises 14, holds 13", ServerDat(14, 13), 13, 13, "12/01/2026", outOfRange, countTooLarge},
         {"a row cut in the middle keeps its old values", ServerDat(2, 1) + "\"Half\",\"x\"\r\n", 1, 1,
-         "12/01/2026", corrupted},
+         "12/01/2026", corrupted, "It ends after line 4, with 1 of the 2 services that line 2 counts."},
         {"capabilities not a number", ServerDat(3, 1) + "\"Bad\",\"x\",\"h\",abc,\"\",\"\"\r\n", 1, 1, "12/01/2026",
-         "ERROR 13 occurred.  Type mismatch"},
-        {"count not a number", "\"d\",\"x\"\r\nmany\r\n", 0, kQuoteServiceRows, "d", "ERROR 13 occurred.  Type mismatch"},
-        {"header only", "\"d\"\r\n", 0, kQuoteServiceRows, "d", corrupted},
-        {"missing file", QByteArray(), 0, kQuoteServiceRows, "old date",
-         "ERROR 53: The server.dat file doesn't exist."},
+         mismatch, "Line 4, field 4 should be a number, but it holds \"abc\"."},
+        {"capabilities too large", ServerDat(3, 2) + "\"Big\",\"x\",\"h\", 40000 ,\"\",\"\"\r\n", 2, 2, "12/01/2026",
+         overflow, "Line 5, field 4 holds the number \"40000\", which is too large for it."},
+        {"count not a number", "\"d\",\"x\"\r\nmany\r\n", 0, kQuoteServiceRows, "d", mismatch,
+         "Line 2, field 1 should be a number, but it holds \"many\"."},
+        {"count too large for a number", "\"d\",\"x\"\r\n70000\r\n", 0, kQuoteServiceRows, "d", overflow,
+         "Line 2, field 1 holds the number \"70000\", which is too large for it."},
+        {"header only", "\"d\"\r\n", 0, kQuoteServiceRows, "d", corrupted,
+         "It ends after line 1, before the number of services."},
+        {"an empty file", "", 0, kQuoteServiceRows, "old date", corrupted, "It is empty."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        const QString path = c.bytes.isNull() ? testenv::MakeTempDir() + "/server.dat"
-                                              : WriteTempFile("server.dat", c.bytes);
+        const QString path = WriteTempFile("server.dat", c.bytes);
         testenv::ScriptedBoxes boxes;
         LoadServerList(path);
-        EXPECT_EQ(boxes.prompts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(boxes.prompts(),
+                  c.error.isEmpty() ? QStringList() : QStringList{modeltest::ServerFileMessage(c.error, path, c.detail)});
         for (const auto& r : boxes.asked()) EXPECT_EQ(r.style, vbOKOnly);
         EXPECT_EQ(g_iQuoteServiceCount, c.count);
         EXPECT_EQ(g_sServerListDate, c.date);
@@ -115,20 +129,30 @@ TEST_F(ServerList, FieldsMayStandOnAnyLine)
     EXPECT_EQ(g_QuoteServices[0].Capabilities, 12);
 }
 
-TEST_F(ServerList, MissingFolderAndFolderInPlaceOfFile)
+// A file that cannot be opened leaves the table as it was; the message names it.
+TEST_F(ServerList, AFileThatCannotBeOpenedIsNamed)
 {
     const QString dir = testenv::MakeTempDir();
+    const QString plainFile = WriteTempFile("plain.txt", "not a folder");
     struct Case {
         QString path;
-        QString message;
+        QString error;
+        QString why;
     } cases[] = {
-        {dir + "/gone/server.dat", "ERROR 76: That path doesn't exist."},
-        {dir, "ERROR 75 occurred.  Path/File access error"},
+        {dir + "/server.dat", "ERROR 53: The server.dat file doesn't exist.", "it does not exist."},
+        {dir + "/gone/server.dat", "ERROR 76: That path doesn't exist.", "its folder does not exist."},
+        {plainFile + "/server.dat", "ERROR 76: That path doesn't exist.", "its folder does not exist."},
+        {dir, "ERROR 75 occurred.  Path/File access error", "it is a folder, or you are not allowed to read it."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.path));
+        SetUp();
         testenv::ScriptedBoxes boxes;
         LoadServerList(c.path);
-        EXPECT_EQ(boxes.prompts(), QStringList{c.message});
+        EXPECT_EQ(boxes.prompts(), QStringList{modeltest::ServerFileAccessMessage(c.error, c.path, c.why)});
+        EXPECT_EQ(g_iQuoteServiceCount, kQuoteServiceRows);
+        EXPECT_EQ(g_sServerListDate, "old date");
+        EXPECT_EQ(g_QuoteServices[0].Name, "Old 0");
     }
 }
 

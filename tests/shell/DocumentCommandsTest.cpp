@@ -1,5 +1,6 @@
 // New, Open, Save and Save As with scripted file dialogs and message boxes.
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -300,27 +301,106 @@ TEST_F(DocumentCommands, SaveAsAsksWhetherTheDocumentBecomesTheStartupFile)
     EXPECT_EQ(User("DefaultFile"), target);
 }
 
-TEST_F(DocumentCommands, SaveAsThatCannotWriteKeepsTheOldNameAndAsksNothingMore)
+// Open, Save and Save As that fail on the file say which file and why; the
+// open document keeps its name, its contents and its changed mark, and a Save As
+// that wrote nothing asks nothing more. Every case fails for root too: a folder
+// that does not exist, a file where the folder should be, a folder where the
+// file should be.
+TEST_F(DocumentCommands, FileErrorsOfOpenSaveAndSaveAsNameTheFileAndKeepTheOpenDocument)
 {
-    const QString path = MakeDocument("first.pgr", "IBM");
-    Open(path);
-    g_bDocumentModified = -1;
-    SaveSetting(AppTitle(), "Settings", "DefaultFile", path);
-    dialogs.answer(folder + "/no such folder/copy.pgr");
-    window->mnuSaveAs_Click();
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.asked().first().prompt, "ERROR 76: That path doesn't exist.");
-    EXPECT_EQ(g_sDocumentPath, path);
-    EXPECT_EQ(Caption(), "Quorvane - " + path);
-    EXPECT_EQ(g_bDocumentModified, -1);
-    EXPECT_EQ(User("DefaultFile"), path);
-    EXPECT_TRUE(MinuteTimerFree());
+    const QString first = MakeDocument("first.pgr", "IBM");
+    const QString missingFolder = folder + "/no such folder/copy.pgr";
+    const QString underAFile = first + "/copy.pgr";
+    const QString aFolder = folder + "/a folder.pgr";
+    ASSERT_TRUE(QDir().mkpath(aFolder));
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+    const QString inSub = MakeDocument("sub/doc.pgr", "IBM");
+    const QString noPath = "ERROR 76: That path doesn't exist.";
+    const QString noFolder = "its folder does not exist.";
+    auto cannotRead = [](const QString& path, const QString& why) { return "The file " + path + " cannot be read: " + why; };
+    auto cannotWrite = [](const QString& error, const QString& path, const QString& why) {
+        return error + "\n\nThe file " + path + " cannot be written: " + why;
+    };
+    const QString folderInTheWay = "it is a folder, or you are not allowed to write in its folder.";
 
-    // Cancelled: nothing at all.
+    enum Command { OpenIt, SaveIt, SaveItAs };
+    struct Case {
+        const char* what;
+        Command command;
+        QString open;                    // the document open when the command runs ("" = a new, untitled one)
+        std::function<void()> breakIt;   // what happens to the disk after it was opened
+        QString chosen;                  // the file dialog's answer
+        QString message;
+    };
+    const Case cases[] = {
+        {"Open from a folder that does not exist", OpenIt, first, {}, missingFolder,
+         cannotRead(missingFolder, noFolder)},
+        {"Open below a file", OpenIt, first, {}, underAFile, cannotRead(underAFile, noFolder)},
+        {"Open a folder", OpenIt, first, {}, aFolder,
+         cannotRead(aFolder, "it is a folder, or you are not allowed to read it.")},
+        {"Save As into a folder that does not exist", SaveItAs, first, {}, missingFolder,
+         cannotWrite(noPath, missingFolder, noFolder)},
+        {"Save As below a file", SaveItAs, first, {}, underAFile, cannotWrite(noPath, underAFile, noFolder)},
+        {"Save As onto a folder", SaveItAs, first, {}, aFolder,
+         cannotWrite("ERROR 75 occurred.", aFolder, folderInTheWay)},
+        {"Save of a document whose folder has gone", SaveIt, inSub,
+         [&] { QDir(folder + "/sub").removeRecursively(); }, "", cannotWrite(noPath, inSub, noFolder)},
+        {"Save of a document whose file became a folder", SaveIt, inSub,
+         [&] {
+             QFile::remove(inSub);
+             QDir().mkpath(inSub);
+         },
+         "", cannotWrite("ERROR 75 occurred.", inSub, folderInTheWay)},
+        {"Save of an untitled document into a folder that does not exist", SaveIt, "", {}, missingFolder,
+         cannotWrite(noPath, missingFolder, noFolder)},
+        {"Save of an untitled document below a file", SaveIt, "", {}, underAFile,
+         cannotWrite(noPath, underAFile, noFolder)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.open.isEmpty()) {
+            // As it was before an earlier case broke it.
+            QDir().mkpath(QFileInfo(c.open).absolutePath());
+            if (QFileInfo(c.open).isDir()) QDir(c.open).removeRecursively();
+            MakeDocument(c.open.mid(folder.size() + 1), "IBM");
+            Open(c.open);
+        } else {
+            g_bDocumentModified = 0;
+            window->mnuNew_Click();
+        }
+        if (c.breakIt) c.breakIt();
+        // Open asks nothing first for a document without changes.
+        g_bDocumentModified = c.command == OpenIt ? 0 : -1;
+        const qint16 modified = g_bDocumentModified;
+        const QString caption = Caption();
+        SaveSetting(AppTitle(), "Settings", "DefaultFile", "kept.pgr");
+        boxes.clear();
+        dialogs.clear();
+        if (!c.chosen.isEmpty()) dialogs.answer(c.chosen);
+        switch (c.command) {
+        case OpenIt: window->mnuOpen_Click(); break;
+        case SaveIt: window->mnuSave_Click(); break;
+        case SaveItAs: window->mnuSaveAs_Click(); break;
+        }
+        EXPECT_EQ(boxes.prompts(), QStringList{c.message});
+        EXPECT_EQ(g_sDocumentPath, c.open);
+        EXPECT_EQ(Caption(), caption);
+        EXPECT_EQ(g_bDocumentModified, modified);
+        if (!c.open.isEmpty()) {
+            EXPECT_EQ(g_Portfolio[0].Ticker, "IBM");
+        }
+        EXPECT_EQ(User("DefaultFile"), "kept.pgr");
+        EXPECT_TRUE(MinuteTimerFree());
+        EXPECT_TRUE(window->tmrMinute.isActive());
+    }
+
+    // A cancelled Save As: nothing at all.
+    Open(first);
     boxes.clear();
+    dialogs.clear();
     window->mnuSaveAs_Click();
     EXPECT_EQ(boxes.count(), 0);
-    EXPECT_EQ(g_sDocumentPath, path);
+    EXPECT_EQ(g_sDocumentPath, first);
 }
 
 } // namespace

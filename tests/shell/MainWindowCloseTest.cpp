@@ -107,7 +107,8 @@ TEST_F(MainWindowClose, ASaveThatFailsKeepsTheProgramRunningWithTheChanges)
     boxes.answer(vbYes);
     EXPECT_FALSE(window->close());
     ASSERT_EQ(boxes.count(), 2);
-    EXPECT_EQ(boxes.asked().at(1).prompt, "ERROR 76: That path doesn't exist.");
+    EXPECT_EQ(boxes.asked().at(1).prompt, "ERROR 76: That path doesn't exist.\n\nThe file " + folder +
+                                              "/gone/DEFAULT.PGR cannot be written: its folder does not exist.");
     EXPECT_FALSE(window->IsUnloaded());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(g_bDocumentModified, -1);

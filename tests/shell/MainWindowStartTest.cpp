@@ -364,6 +364,60 @@ TEST_F(MainWindowStart, ADamagedStartupOrCommandLineDocumentIsRefusedAndTheStart
     EXPECT_TRUE(DocumentMenusDisabled(w));
 }
 
+// A mistake in server.dat or servers.dat is shown at start-up with the file,
+// the line and field and what is wrong; what was read before it stays, the
+// definitions are read all the same, and the start goes on.
+TEST_F(MainWindowStart, AMistakeInTheQuoteServerFilesIsShownWithItsFileAndLine)
+{
+    InitAppPath();
+    const QString list = folder + "/server.dat", definitions = folder + "/servers.dat";
+    const QByteArray shippedList = ReadFile(list), shippedDefinitions = ReadFile(definitions);
+    const QString damaged = " cannot be read: it is damaged, or it is not a quote server file.\n\n";
+    struct Case {
+        const char* what;
+        QString file;
+        int line;               // from 1
+        QByteArray from, to;    // what changes on that line
+        QString message;
+        int services, stocks, options;  // what is loaded after the start
+    } cases[] = {
+        {"a word for a number in server.dat", list, 6, ",4,", ",four,",
+         "ERROR 13 occurred.  Type mismatch\n\nThe file " + list + damaged +
+             "Line 6, field 4 should be a number, but it holds \"four\".",
+         3, 11, 3},
+        {"a word for a number in servers.dat", definitions, 10, "\"% Change\",1", "\"% Change\",one",
+         "ERROR 13 occurred.  Type mismatch\n\nThe file " + definitions + damaged +
+             "Line 10, field 4 should be a number, but it holds \"one\".",
+         13, 1, 0},
+        {"more option definitions counted than servers.dat holds", definitions, 69, "3", "5",
+         "ERROR 62: The servers.dat file is corrupted.  Please update your servers.dat file.\n\nThe file " +
+             definitions + damaged + "It ends after line 87, with 3 of the 5 option definitions that line 69 counts.",
+         13, 11, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteProgramFile("server.dat", shippedList);
+        WriteProgramFile("servers.dat", shippedDefinitions);
+        QList<QByteArray> lines = ReadFile(c.file).split('\n');
+        ASSERT_TRUE(lines[c.line - 1].contains(c.from));
+        lines[c.line - 1].replace(c.from, c.to);
+        WriteProgramFile(QFileInfo(c.file).fileName(), lines.join('\n'));
+        RestoreStartupState();
+        boxes.clear();
+
+        frmMain w;
+        ASSERT_TRUE(w.Load());
+        EXPECT_EQ(boxes.prompts(), QStringList{c.message});
+        EXPECT_EQ(boxes.asked().value(0).buttons(), vbOKOnly);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(g_sDocumentPath, folder + "/DEFAULT.PGR");
+        EXPECT_EQ(g_iQuoteServiceCount, c.services);
+        EXPECT_EQ(g_QuoteServices[2].Name, "Amberline Quotes");
+        EXPECT_EQ(g_StockQuoteServers.Count(), c.stocks);
+        EXPECT_EQ(g_OptionQuoteServers.Count(), c.options);
+    }
+}
+
 TEST_F(MainWindowStart, SwitchesOfTheStartupDocumentShowWithoutMarkingItChanged)
 {
     InitAppPath();

@@ -27,6 +27,7 @@
 #include "shell/frmMain.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestEnv.h"
+#include "support/TextPrinters.h"
 #include "update/QuoteSites.h"
 #include "versioncheck/ICWebVersion.h"
 #include "update/MinuteTimer.h"

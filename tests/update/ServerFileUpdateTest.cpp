@@ -253,7 +253,8 @@ TEST_F(ServerFileUpdate, AFailedTransferLeavesTheOldFilesAndTables)
          "FTP: file not found on the server: servers-missing.dat from 127.0.0.1", 1},
         {"a file that does not load", "server0201.dat", "bad-servers.dat", kPassword,
          "UpdateServerFiles: the new quote server files do not load: ERROR 62: The servers.dat file is corrupted.  "
-         "Please update your servers.dat file.",
+         "Please update your servers.dat file.  It ends after line 16, with 2 of the 11 stock definitions that line 2 "
+         "counts.",
          2},
         {"cut off half-way", "server0201.dat", "cut-servers.dat", kPassword,
          "FTP: transfer cut off before the whole file arrived: cut-servers.dat from 127.0.0.1", 2},
