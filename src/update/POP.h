@@ -26,7 +26,8 @@ void CheckMailbox(bool bGetMail);
 bool ConnectMailServer(PopControl& pop, TcpControl& tcp);
 // Reads the header of message n (TOP n lines) and makes its row anew; true when
 // the whole header came. The row keeps a text only when it is this message's:
-// the one downloaded when the message was seen before, under whatever number.
+// the one downloaded when the message was seen before, under whatever number
+// (the same header lines and size; one earlier row gives its text to one row).
 bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines);
 // Downloads message n into its row's Text.
 void RetrieveMessage(PopControl& pop, int n);
