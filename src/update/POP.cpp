@@ -145,6 +145,11 @@ MailMessage* rowOf(int n)
 }
 } // namespace
 
+quint16 MailPort(qint32 setting)
+{
+    return setting >= 1 && setting <= 65535 ? static_cast<quint16>(setting) : quint16(0);
+}
+
 int MailRowOf(int n)
 {
     const qint64 row = qint64(n) - g_firstMessage + 1;
@@ -197,8 +202,7 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
 {
     g_bPOPReady = false;
     pop.Host = g_sPOPServer;
-    // The document keeps the port in 16 bits: ports above 32767 read back negative.
-    pop.Port = g_iPOPPort != 0 ? static_cast<quint16>(g_iPOPPort) : quint16(110);
+    pop.Port = g_iPOPPort == 0 ? quint16(110) : MailPort(g_iPOPPort);
     pop.UserName = g_sPOPUserName;
     pop.Password = g_sPOPPassword;
     SetCommStatus(QStringLiteral("Connecting to Mail Server"));

@@ -60,7 +60,7 @@ public:
     void useForMail(const QString& password = QStringLiteral("p")) const
     {
         g_sPOPServer = "127.0.0.1";
-        g_iPOPPort = static_cast<qint16>(port());
+        g_iPOPPort = port();
         g_sPOPUserName = "u";
         g_sPOPPassword = password;
     }
@@ -623,7 +623,7 @@ TEST_F(MailTest, ARefusedLogInIsReportedWithTheServersWordsButNeverThePassword)
 TEST_F(MailTest, AServerThatIsNotThereGivesConnectionRefused)
 {
     g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = static_cast<qint16>(testenv::ClosedPort());
+    g_iPOPPort = testenv::ClosedPort();
     g_iMailCount = 2;
 
     CheckMailbox(true);
