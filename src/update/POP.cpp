@@ -1,5 +1,6 @@
 #include "update/POP.h"
 
+#include <QScopeGuard>
 #include <array>
 #include <limits>
 
@@ -329,6 +330,7 @@ void CheckMailbox(bool bGetMail)
             const qint64 limit = qint64(g_lMailSize) * 1024;
             // The texts of this check come from the rows as the last one left them.
             g_earlierRows.take();
+            const auto dropEarlier = qScopeGuard([] { g_earlierRows.drop(); });
             // A row this check cannot read must not be forwarded on the strength of an older check.
             for (int row = 1; row <= rows; ++row) g_MailMessages[static_cast<size_t>(row)].IsNew = 0;
             for (int row = 1; row <= rows; ++row) {
@@ -345,7 +347,6 @@ void CheckMailbox(bool bGetMail)
                 }
                 if (g_bCancelRequested) break;
             }
-            g_earlierRows.drop();
         }
     }
     pop.Quit();
