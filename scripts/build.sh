@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the packages, configures and builds into build/ (or $QUORVANE_BUILD_DIR).
+# QUORVANE_SANITIZE=ON configures that folder with the sanitizers (see the README).
 # Arguments name the targets to build; none builds everything (the tests too).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +17,8 @@ if [ -e "$build" ]; then
   fi
 fi
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} \
+  ${QUORVANE_SANITIZE:+-DQUORVANE_SANITIZE=$QUORVANE_SANITIZE} >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"

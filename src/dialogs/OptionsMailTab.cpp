@@ -5,6 +5,8 @@
 
 #include "dialogs/DialogControls.h"
 
+const QString OptionsMailTab::kPortText = QStringLiteral("The mail port must be a number from 1 to 65535.");
+
 OptionsMailTab::OptionsMailTab(frmOptions& form) : OptionsTab(form, "Frame1(7)", QStringLiteral("Internet Mail"))
 {
     chkEmail = dlg::Check(this, "chkEmail", QStringLiteral("Notify if Email is waiting"), 120, 240, 3000);

@@ -8,6 +8,8 @@ class OptionsMailTab : public OptionsTab {
 public:
     explicit OptionsMailTab(frmOptions& form);
 
+    static const QString kPortText; // the message for a mail port outside 1 to 65535
+
     // The mail controls can be used only while mail is checked.
     void chkEmail_Click();
     // The size limit applies only to downloaded mail.

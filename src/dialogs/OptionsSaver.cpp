@@ -76,6 +76,14 @@ bool ReadLeading16(const QString& t, qint16& v)
 {
     return LeadingNumber(t, v);
 }
+// A POP or SMTP port: the box's leading number, from 1 to 65535 as for the proxy.
+bool ReadPort(const QString& t, qint32& v)
+{
+    qint32 port = 0;
+    if (!LeadingNumber(t, port) || port < 1 || port > 65535) return false;
+    v = port;
+    return true;
+}
 bool ReadStrict16(const QString& t, qint16& v)
 {
     return StrictNumber(t, v);
@@ -94,10 +102,11 @@ bool ReadTruncatedLength16(const QString& t, qint16& v)
     return TruncatedNumber(t, v) && v >= 1;
 }
 
-// ---- the three checks
+// ---- the checks
 
 bool ChecksPass(frmOptions& f)
 {
+    qint32 port = 0;
     const OptionsSmtpPagingTab* s = f.SmtpPaging;
     if (Ticked(s->chkSMTPPageEnable)) {
         qint16 length = 0;
@@ -126,6 +135,15 @@ bool ChecksPass(frmOptions& f)
             MsgBox(OptionsConnectionTab::kTimeoutText);
             return false;
         }
+    }
+    // A port the connection cannot use is not stored silently.
+    if (!ReadPort(f.Mail->txtPOPPort->text(), port)) {
+        MsgBox(OptionsMailTab::kPortText);
+        return false;
+    }
+    if (!ReadPort(f.SmtpPaging->txtSMTPPort->text(), port)) {
+        MsgBox(OptionsSmtpPagingTab::kPortText);
+        return false;
     }
     return true;
 }
@@ -209,7 +227,7 @@ void SaveMail(frmOptions& f)
     OptionsMailTab* m = f.Mail;
     Step([&] {
         g_sPOPServer = m->txtPOPServer->text();
-        SetIf(g_iPOPPort, ReadLeading16, m->txtPOPPort->text());
+        ReadPort(m->txtPOPPort->text(), g_iPOPPort);
         g_sPOPUserName = m->txtPOPUserName->text();
         g_sPOPPassword = m->txtPOPPassword->text();
         g_bPageEmailHeaders = Ticked(m->chkPageHeader);
@@ -219,7 +237,7 @@ void SaveMail(frmOptions& f)
         g_sSMTPDomain = s->txtSMTPDomainName->text();
         g_sSMTPHostAddress = s->txtSMTPHostAddress->text();
         g_sSMTPHostName = s->txtSMTPHostName->text();
-        SetIf(g_iSMTPPort, ReadLeading16, s->txtSMTPPort->text());
+        ReadPort(s->txtSMTPPort->text(), g_iSMTPPort);
     });
     Step([&] {
         qint32 size = 0;

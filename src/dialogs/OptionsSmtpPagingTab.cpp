@@ -7,6 +7,8 @@
 #include "dialogs/OptionsDirectPagingTab.h"
 #include "dialogs/OptionsNumbers.h"
 
+const QString OptionsSmtpPagingTab::kPortText = QStringLiteral("The SMTP port must be a number from 1 to 65535.");
+
 OptionsSmtpPagingTab::OptionsSmtpPagingTab(frmOptions& form)
     : OptionsTab(form, "Frame1(5)", QStringLiteral("SMTP Paging"))
 {

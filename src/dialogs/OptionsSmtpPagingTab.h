@@ -10,6 +10,8 @@ class OptionsSmtpPagingTab : public OptionsTab {
 public:
     explicit OptionsSmtpPagingTab(frmOptions& form);
 
+    static const QString kPortText; // the message for an SMTP port outside 1 to 65535
+
     // A page length typed below 1 is refused with a message and the box goes
     // back to the length it held before.
     void txtSMTPMax_LostFocus();

@@ -125,7 +125,8 @@ std::vector<DocumentField> BuildTable()
         One(17, 7, K::Integer, VAR(g_iRASRetries), U),
         // 18: mailbox
         One(18, 1, K::Text, VAR(g_sPOPServer), U),
-        One(18, 2, K::Integer, VAR(g_iPOPPort), U),
+        // A port above 32767 needs the 32-bit kind; the file holds the plain number either way.
+        One(18, 2, K::Long, VAR(g_iPOPPort), U),
         One(18, 3, K::Text, VAR(g_sPOPUserName), U),
         One(18, 4, K::ScrambledText, VAR(g_sPOPPassword), U),
         // 19, 20: SMTP paging
@@ -133,7 +134,7 @@ std::vector<DocumentField> BuildTable()
         One(19, 2, K::Text, VAR(g_sSMTPFrom), U),
         One(19, 3, K::Text, VAR(g_sSMTPHostAddress), U),
         One(19, 4, K::Text, VAR(g_sSMTPHostName), U),
-        One(20, 1, K::Integer, VAR(g_iSMTPPort), U),
+        One(20, 1, K::Long, VAR(g_iSMTPPort), U),
         One(20, 2, K::Integer, VAR(g_iSMTPMaxLength), U),
         One(20, 3, K::Truth, VAR(g_bSMTPPaging), U),
         One(20, 4, K::Text, VAR(g_sSMTPDomain), U),

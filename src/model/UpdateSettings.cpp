@@ -42,12 +42,12 @@ QString g_sSMTPRecipient;
 QString g_sSMTPFrom;
 QString g_sSMTPHostAddress;
 QString g_sSMTPHostName;
-qint16 g_iSMTPPort = 0;
+qint32 g_iSMTPPort = 0;
 qint16 g_iSMTPMaxLength = 0;
 QString g_sSMTPDomain;
 
 QString g_sPOPServer;
-qint16 g_iPOPPort = 0;
+qint32 g_iPOPPort = 0;
 QString g_sPOPUserName;
 QString g_sPOPPassword;
 

@@ -64,13 +64,13 @@ extern QString g_sSMTPRecipient;
 extern QString g_sSMTPFrom;
 extern QString g_sSMTPHostAddress;
 extern QString g_sSMTPHostName;
-extern qint16 g_iSMTPPort;
+extern qint32 g_iSMTPPort;          // 1 to 65535 (0: none set)
 extern qint16 g_iSMTPMaxLength;
 extern QString g_sSMTPDomain;
 
 // ---- mailbox
 extern QString g_sPOPServer;
-extern qint16 g_iPOPPort;
+extern qint32 g_iPOPPort;           // 1 to 65535 (0: none set)
 extern QString g_sPOPUserName;
 extern QString g_sPOPPassword;        // scrambled in the file
 

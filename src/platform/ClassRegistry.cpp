@@ -18,10 +18,19 @@ const QString kClasses = QStringLiteral("Classes");
 
 // Libraries stay loaded for the life of the process: their objects, Qt meta
 // objects and static data may be referenced long after the last object goes.
+// Only the handles are let go at the end (deleting a QLibrary unloads nothing).
+struct LoadedLibraries {
+    QHash<QString, QLibrary*> libs;
+    LoadedLibraries() = default;
+    LoadedLibraries(const LoadedLibraries&) = delete;
+    LoadedLibraries& operator=(const LoadedLibraries&) = delete;
+    ~LoadedLibraries() { qDeleteAll(libs); }
+};
+
 QHash<QString, QLibrary*>& loaded()
 {
-    static QHash<QString, QLibrary*> libs;
-    return libs;
+    static LoadedLibraries table;
+    return table.libs;
 }
 
 QLibrary* loadLibrary(const QString& path, QString* error)

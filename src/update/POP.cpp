@@ -1,5 +1,7 @@
 #include "update/POP.h"
 
+#include <QScopeGuard>
+#include <array>
 #include <limits>
 
 #include "common/StatusLine.h"
@@ -67,7 +69,8 @@ QString headerField(const QString& reply, const QString& name)
     return QString();
 }
 
-// What identifies a row's message: its Message-ID, else its date, sender and subject.
+// What a forwarded or paged message is remembered by: its Message-ID, else its
+// date, sender and subject.
 QString mailKey(const MailMessage& row)
 {
     if (!row.MessageId.isEmpty()) return row.MessageId;
@@ -75,12 +78,78 @@ QString mailKey(const MailMessage& row)
     return row.Date + '\n' + row.From + '\n' + row.Subject;
 }
 
+// The header lines of a TOP reply, without the server's status line: the part
+// of the reply that belongs to the message (a status line may name its number).
+QStringView headerLines(const QString& reply)
+{
+    const qsizetype eol = reply.indexOf('\n');
+    return eol < 0 ? QStringView() : QStringView(reply).mid(eol + 1);
+}
+
+// The rows as the check before this one left them. A message seen then takes
+// its text from the one row that held that very message (the same header lines
+// and the same size), its own row first; each row gives its text once at most.
+class EarlierRows {
+public:
+    void take()
+    {
+        for (int k = 1; k <= kTableRows; ++k) {
+            const MailMessage& row = g_MailMessages[static_cast<size_t>(k)];
+            m_rows[static_cast<size_t>(k)] = {row.Header, row.Size, row.Text, !row.Header.isEmpty()};
+        }
+        m_taken = true;
+    }
+    void drop() { m_taken = false; }
+    bool taken() const { return m_taken; }
+
+    // The text that row (1 to 100) takes for a message with this header reply
+    // and size; false when no earlier row held that message.
+    bool claim(int row, const QString& reply, qint32 size, QString& text)
+    {
+        const QStringView lines = headerLines(reply);
+        if (lines.isEmpty()) return false;
+        auto holds = [&](int k) {
+            const Earlier& e = m_rows[static_cast<size_t>(k)];
+            return e.free && e.size == size && headerLines(e.header) == lines;
+        };
+        int from = holds(row) ? row : 0;
+        for (int k = 1; k <= kTableRows && from == 0; ++k)
+            if (holds(k)) from = k;
+        if (from == 0) return false;
+        Earlier& e = m_rows[static_cast<size_t>(from)];
+        e.free = false;
+        text = e.text;
+        return true;
+    }
+
+private:
+    struct Earlier {
+        QString header;
+        qint32 size = 0;
+        QString text;
+        bool free = false;  // it held a message whose text no row has taken yet
+    };
+    std::array<Earlier, kMailRows> m_rows;
+    bool m_taken = false;
+};
+
+EarlierRows g_earlierRows;
+
+// Reads the header of message n into its row (see GetMessageHeader); known: the
+// message was seen by the check before and its row holds that check's text.
+bool readMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines, bool& known);
+
 MailMessage* rowOf(int n)
 {
     const int row = MailRowOf(n);
     return row > 0 ? &g_MailMessages[static_cast<size_t>(row)] : nullptr;
 }
 } // namespace
+
+quint16 MailPort(qint32 setting)
+{
+    return setting >= 1 && setting <= 65535 ? static_cast<quint16>(setting) : quint16(0);
+}
 
 int MailRowOf(int n)
 {
@@ -134,8 +203,7 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
 {
     g_bPOPReady = false;
     pop.Host = g_sPOPServer;
-    // The document keeps the port in 16 bits: ports above 32767 read back negative.
-    pop.Port = g_iPOPPort != 0 ? static_cast<quint16>(g_iPOPPort) : quint16(110);
+    pop.Port = g_iPOPPort == 0 ? quint16(110) : MailPort(g_iPOPPort);
     pop.UserName = g_sPOPUserName;
     pop.Password = g_sPOPPassword;
     SetCommStatus(QStringLiteral("Connecting to Mail Server"));
@@ -173,12 +241,20 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
 
 bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines)
 {
+    bool known = false;
+    return readMessageHeader(tcp, pop, n, lines, known);
+}
+
+namespace {
+bool readMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines, bool& known)
+{
+    known = false;
     if (g_bSocketError) {
         pop.Quit();
         return false;
     }
-    MailMessage* row = rowOf(n);
-    if (!row) return false;  // the table has no row for it
+    const int rowNumber = MailRowOf(n);
+    if (rowNumber == 0) return false;  // the table has no row for it
     if (tcp.Send("TOP " + QString::number(n) + " " + QString::number(lines) + "\r\n") != 0) return false;
     // A reply that did not come whole (an error, a dropped connection) leaves the row as it was.
     if (pop.ReceiveReply() != 0) return false;
@@ -199,18 +275,17 @@ bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines)
     const qint64 listed = pop.MessageSize(n);
     message.Size = listed >= 0 ? static_cast<qint32>(qMin<qint64>(listed, std::numeric_limits<qint32>::max()))
                                : GetMessageSize(reply);
-    // A message seen before keeps the text downloaded then, wherever its row was;
-    // any other starts without one until it is downloaded.
-    const QString key = mailKey(message);
-    if (!key.isEmpty())
-        for (int k = 1; k <= kTableRows; ++k)
-            if (mailKey(g_MailMessages[static_cast<size_t>(k)]) == key) {
-                message.Text = g_MailMessages[static_cast<size_t>(k)].Text;
-                break;
-            }
-    *row = std::move(message);
+    // A message seen before keeps the text downloaded then, wherever its row
+    // was; any other starts without one until it is downloaded. Outside a
+    // mailbox check the table as it stands is the earlier one.
+    const bool ownRows = !g_earlierRows.taken();
+    if (ownRows) g_earlierRows.take();
+    known = g_earlierRows.claim(rowNumber, reply, message.Size, message.Text);
+    if (ownRows) g_earlierRows.drop();
+    g_MailMessages[static_cast<size_t>(rowNumber)] = std::move(message);
     return true;
 }
+} // namespace
 
 void RetrieveMessage(PopControl& pop, int n)
 {
@@ -257,12 +332,20 @@ void CheckMailbox(bool bGetMail)
             // Counted by row, so that a count as large as an int holds cannot run the number past it.
             const int rows = count - g_firstMessage + 1;
             const qint64 limit = qint64(g_lMailSize) * 1024;
+            // The texts of this check come from the rows as the last one left them.
+            g_earlierRows.take();
+            const auto dropEarlier = qScopeGuard([] { g_earlierRows.drop(); });
             // A row this check cannot read must not be forwarded on the strength of an older check.
             for (int row = 1; row <= rows; ++row) g_MailMessages[static_cast<size_t>(row)].IsNew = 0;
             for (int row = 1; row <= rows; ++row) {
-                const int n = g_firstMessage + row - 1;
+                // The offset first: the number of the first row plus the row may not fit an int.
+                const int n = g_firstMessage + (row - 1);
                 const MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
-                if (GetMessageHeader(tcp, pop, n, 0) && message.IsNew) {
+                bool known = false;
+                // A message is downloaded unless this very message was seen before (its
+                // text, or its skip, is then the row's already): also one that is not new
+                // only because another message shares its id.
+                if (readMessageHeader(tcp, pop, n, 0, known) && !known) {
                     if (message.Size < limit) RetrieveMessage(pop, n);
                     else AddStatusLine("Message #" + QString::number(n) + " was skipped due to size.");
                 }
@@ -301,5 +384,6 @@ void RestoreMailStartupValues()
     g_bPOPReady = false;
     g_sPOPReply.clear();
     g_firstMessage = 1;
+    g_earlierRows.drop();
     ResetPOPReplyAssembly();
 }

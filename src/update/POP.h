@@ -26,10 +26,16 @@ void CheckMailbox(bool bGetMail);
 bool ConnectMailServer(PopControl& pop, TcpControl& tcp);
 // Reads the header of message n (TOP n lines) and makes its row anew; true when
 // the whole header came. The row keeps a text only when it is this message's:
-// the one downloaded when the message was seen before, under whatever number.
+// the one downloaded when the message was seen before, under whatever number
+// (the same header lines and size; one earlier row gives its text to one row).
 bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines);
 // Downloads message n into its row's Text.
 void RetrieveMessage(PopControl& pop, int n);
+
+// The port a POP or SMTP port setting names: 1 to 65535 as it stands; any other
+// value (only a document edited by hand holds one) names none (0), so that the
+// connection fails rather than reaching another port.
+quint16 MailPort(qint32 setting);
 
 // The mail table row that describes message n of the last check (0 when none:
 // with more than 100 messages the rows hold the newest 100).

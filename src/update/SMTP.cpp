@@ -43,8 +43,7 @@ bool SendSMTPMessage(SmtpControl& smtp, QString& message)
 
     smtp.ServerAddress = g_sSMTPHostAddress;
     smtp.ServerHostName = g_sSMTPHostName;
-    // The document keeps the port in 16 bits: ports above 32767 read back negative.
-    smtp.Port = static_cast<quint16>(g_iSMTPPort);
+    smtp.Port = MailPort(g_iSMTPPort);
     smtp.Recipient = g_sSMTPRecipient;
     smtp.Sender = g_sSMTPFrom;
     smtp.Domain = g_sSMTPDomain;

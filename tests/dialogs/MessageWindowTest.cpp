@@ -171,7 +171,7 @@ TEST_F(MessageWindowTest, EachRoadReportsWhatHappened)
     ASSERT_TRUE(smtp.ok()) << smtp.errors().toStdString();
     g_sSMTPHostAddress = "127.0.0.1";
     g_sSMTPHostName = "mail.example.test";
-    g_iSMTPPort = static_cast<qint16>(smtp.port());
+    g_iSMTPPort = smtp.port();
     g_sSMTPFrom = "quotes@home.example.test";
     g_sSMTPDomain = "home.example.test";
     g_iSMTPMaxLength = 10;
@@ -267,7 +267,7 @@ TEST_F(MessageWindowTest, EmailThroughDialUpHangsUpAfterwards)
     g_iRASTimeout = 30;
     g_bSMTPPaging = true;
     g_sSMTPHostAddress = "127.0.0.1";
-    g_iSMTPPort = static_cast<qint16>(smtp.port());
+    g_iSMTPPort = smtp.port();
     g_sSMTPFrom = "quotes@home.example.test";
     g_iSMTPMaxLength = 240;
 

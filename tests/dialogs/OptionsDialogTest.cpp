@@ -12,6 +12,8 @@
 
 #include "OptionsTestBase.h"
 #include "dialogs/OptionsConnectionTab.h"
+#include "dialogs/OptionsMailTab.h"
+#include "dialogs/OptionsSmtpPagingTab.h"
 #include "dialogs/OptionsQuoteServerTab.h"
 #include "dialogs/OptionsTab.h"
 #include "dialogs/TabStrip.h"
@@ -484,6 +486,67 @@ TEST_F(OptionsTest, ProxyPortsThatAreNoPortLeaveTheClientsPorts)
             EXPECT_FALSE(transcript.join("\n").contains("HTTPPort")) << transcript.join("\n").toStdString();
             EXPECT_FALSE(transcript.join("\n").contains("ProxyPort")) << transcript.join("\n").toStdString();
         }
+    }
+}
+
+TEST_F(OptionsTest, MailPortsFromOneTo65535AreSavedWithTheDocumentAndOthersRefused)
+{
+    const QString pop = OptionsMailTab::kPortText;
+    const QString smtp = OptionsSmtpPagingTab::kPortText;
+    const struct {
+        const char* pop;
+        const char* smtp;
+        QString refused;  // empty: saved
+        qint32 popPort = 0, smtpPort = 0;
+    } cases[] = {
+        {"44397", "65535", {}, 44397, 65535},
+        {"1", " 40025", {}, 1, 40025},
+        {"0", "25", pop},
+        {"65536", "25", pop},
+        {"-110", "25", pop},
+        {"", "25", pop},
+        {"abc", "25", pop},
+        {"110", "70000", smtp},
+        {"110", "0", smtp},
+        {"110", "", smtp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pop) + " / " + c.smtp);
+        StartFromTheFixtureDocument();
+        Open();
+        SetText("txtPOPPort", QString::fromLatin1(c.pop));
+        SetText("txtSMTPPort", QString::fromLatin1(c.smtp));
+        const QStringList before = AllSettings();
+        transcript.clear();
+        Click("cmdSave");
+        if (!c.refused.isEmpty()) {
+            EXPECT_EQ(Boxes(), QStringList{c.refused});
+            EXPECT_EQ(AllSettings(), before) << "nothing is written";
+            EXPECT_TRUE(frmOptions::Loaded() && frmOptions::Loaded()->isVisible()) << "the dialog stays open";
+            frmOptions::Loaded()->close();
+            viewerfixtures::Unload(frmOptions::Loaded());
+            continue;
+        }
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
+        EXPECT_EQ(g_iPOPPort, c.popPort);
+        EXPECT_EQ(g_iSMTPPort, c.smtpPort);
+
+        // The document keeps the ports as they are and gives them back.
+        const QString path = testenv::MakeTempDir() + "/ports.pgr";
+        ASSERT_TRUE(SavePortfolioFile(path, ScrambleText(g_sQSPassword)));
+        g_iPOPPort = 0;
+        g_iSMTPPort = 0;
+        ASSERT_EQ(LoadPortfolioFile(path), DocumentLoad::Current);
+        EXPECT_EQ(g_iPOPPort, c.popPort);
+        EXPECT_EQ(g_iSMTPPort, c.smtpPort);
+        transcript.clear();  // what opening the document says of this machine
+        Open();
+        EXPECT_EQ(ValueOf("txtPOPPort"), QStringLiteral(" %1").arg(c.popPort));
+        EXPECT_EQ(ValueOf("txtSMTPPort"), QStringLiteral(" %1").arg(c.smtpPort));
+        Click("cmdSave");
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
+        EXPECT_EQ(g_iPOPPort, c.popPort);
+        EXPECT_EQ(g_iSMTPPort, c.smtpPort);
     }
 }
 

@@ -291,7 +291,7 @@ protected:
         SetTimeScale(1.0); // a real server gets the controls' full time
         g_bSMTPPaging = true;
         g_sSMTPHostAddress = "127.0.0.1";
-        g_iSMTPPort = static_cast<qint16>(smtp().port());
+        g_iSMTPPort = smtp().port();
     }
     static testenv::SmtpPeer& smtp() { return testenv::SharedSmtp(); }
 };

@@ -152,9 +152,9 @@ TEST(DocumentSettings, TableHoldsTheGroupsInFileOrder)
         "E IsOption:B",
         "O g_sRASEntry:T g_sRASUserName:T g_sRASPassword:S g_iConnectionType:I g_sExternalDialer:T g_iRASTimeout:I "
         "g_iRASRetries:I",
-        "O g_sPOPServer:T g_iPOPPort:I g_sPOPUserName:T g_sPOPPassword:S",
+        "O g_sPOPServer:T g_iPOPPort:L g_sPOPUserName:T g_sPOPPassword:S",
         "O g_sSMTPRecipient:T g_sSMTPFrom:T g_sSMTPHostAddress:T g_sSMTPHostName:T",
-        "O g_iSMTPPort:I g_iSMTPMaxLength:I g_bSMTPPaging:R g_sSMTPDomain:T",
+        "O g_iSMTPPort:L g_iSMTPMaxLength:I g_bSMTPPaging:R g_sSMTPDomain:T",
         "O g_sProxyHostName:T g_bUseProxy:R g_sProxyAddress:T",
         "O g_bPageEmailHeaders:R g_bFindFastest:R g_iOptionServerIndex:I",
         "O g_bPageDow:R g_bPageNasdaq:R g_bPageSP500:R g_iPageFormat:I g_bFormatPage:R g_iPageOffset:I "

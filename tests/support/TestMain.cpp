@@ -11,6 +11,15 @@
 #include "common/ui/WindowServices.h"
 #include "support/TestEnv.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check of the sanitizer build (QUORVANE_SANITIZE) leaves out what a
+// system library keeps to the end of the process on purpose: fontconfig's caches.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

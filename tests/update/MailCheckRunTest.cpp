@@ -180,7 +180,7 @@ TEST_F(MailCheckRunTest, EachNewMailIsForwardedOnceAcrossChecksAndRenumbering)
     smtp.reset();
     g_iConnectionType = 1;
     g_sSMTPHostAddress = "127.0.0.1";
-    g_iSMTPPort = static_cast<qint16>(smtp.port());
+    g_iSMTPPort = smtp.port();
     g_sSMTPRecipient = "pager@example.test";
     g_sSMTPFrom = "quotes@example.test";
     g_iSMTPMaxLength = 240;

@@ -48,7 +48,7 @@ protected:
         testenv::DovecotPeer& dovecot = testenv::SharedDovecot();
         dovecot.clear();
         g_sPOPServer = "127.0.0.1";
-        g_iPOPPort = static_cast<qint16>(dovecot.port());
+        g_iPOPPort = dovecot.port();
         g_sPOPUserName = dovecot.user();
         g_sPOPPassword = dovecot.password();
         return dovecot;

@@ -32,6 +32,44 @@ TestMail numberedMail(int i, int padTo = 0)
     return m;
 }
 
+// A POP server in this process that answers from a function of the command
+// line; an answer that does not end a line is sent and the connection closed.
+class ScriptedPopServer {
+public:
+    explicit ScriptedPopServer(std::function<QByteArray(const QByteArray&)> answer) : m_answer(std::move(answer))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket* s = m_server.nextPendingConnection();
+            s->write("+OK ready\r\n");
+            QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                while (s->canReadLine()) {
+                    const QByteArray line = s->readLine().trimmed();
+                    const QByteArray reply = m_answer(line);
+                    s->write(reply);
+                    if (!reply.endsWith("\r\n")) {
+                        s->disconnectFromHost();
+                        return;
+                    }
+                }
+            });
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    // Points the mailbox settings at this server.
+    void useForMail(const QString& password = QStringLiteral("p")) const
+    {
+        g_sPOPServer = "127.0.0.1";
+        g_iPOPPort = port();
+        g_sPOPUserName = "u";
+        g_sPOPPassword = password;
+    }
+
+private:
+    QTcpServer m_server;
+    std::function<QByteArray(const QByteArray&)> m_answer;
+};
+
 } // namespace
 
 class DovecotMailboxTest : public MailTest {
@@ -172,6 +210,97 @@ TEST_F(DovecotMailboxTest, EveryFieldOfARowBelongsToOneMessageWhateverTheServerR
     expectRows({4, 6, 7, 4, 5}, {7});
 }
 
+namespace {
+// A mailbox served by the scripted server: the messages as stored (CR LF line
+// ends), numbered from 1 as the server numbers them now; every command is noted.
+class ScriptedMailbox {
+public:
+    ScriptedMailbox()
+        : m_server([this](const QByteArray& line) { return answer(line); })
+    {
+        m_server.useForMail();
+    }
+    QList<QByteArray> messages;
+    QByteArrayList seen;
+
+    // The RETR commands seen ("RETR 1|RETR 2"), and forgets the commands.
+    std::string takeRetrieves()
+    {
+        QByteArrayList out;
+        for (const QByteArray& line : std::as_const(seen))
+            if (line.startsWith("RETR ")) out << line;
+        seen.clear();
+        return out.join('|').toStdString();
+    }
+
+private:
+    QByteArray answer(const QByteArray& line)
+    {
+        seen << line;
+        if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
+        if (line == "STAT") return "+OK " + QByteArray::number(messages.size()) + " 0\r\n";
+        const QByteArrayList words = line.split(' ');
+        const int n = words.size() > 1 ? words[1].toInt() : 0;
+        if (n < 1 || n > messages.size()) return "-ERR no such message\r\n";
+        const QByteArray& raw = messages[n - 1];
+        if (words[0] == "LIST") return "+OK " + words[1] + " " + QByteArray::number(raw.size()) + "\r\n";
+        if (words[0] == "TOP") return "+OK\r\n" + raw.left(raw.indexOf("\r\n\r\n") + 4) + ".\r\n";
+        if (words[0] == "RETR") return "+OK\r\n" + raw + ".\r\n";
+        return "-ERR\r\n";
+    }
+    ScriptedPopServer m_server;
+};
+} // namespace
+
+// Message-IDs and the date, sender and subject are not what tells two messages
+// apart: a row carries its old text only when the earlier row held that very
+// message, and one text never goes into two rows.
+TEST_F(MailTest, MessagesThatShareAnIdOrTheirDateSenderAndSubjectEachKeepTheirOwnText)
+{
+    const QByteArray other = "Message-ID: <other@x>\r\nSubject: Something else\r\n\r\nOther text\r\n";
+    const QByteArray common = "Date: Tue, 02 Jan 2024 09:00:00 +0000\r\nFrom: a@x\r\nSubject: Offer\r\n";
+    const struct {
+        const char* name;
+        QByteArray first, second;
+    } cases[] = {
+        {"a resent message with the same Message-ID",
+         "Message-ID: <same@x>\r\n" + common + "\r\nThe first text\r\n",
+         "Resent-Date: Wed, 03 Jan 2024 08:00:00 +0000\r\nMessage-ID: <same@x>\r\n" + common +
+             "\r\nThe resent text, changed\r\n"},
+        {"no Message-ID, the same date, sender and subject", common + "\r\nOne text\r\n",
+         common + "\r\nAnother, longer text\r\n"},
+        {"a broken mailer: the same header and size", "Message-ID: <same@x>\r\n" + common + "\r\nText A\r\n",
+         "Message-ID: <same@x>\r\n" + common + "\r\nText B\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_MailMessages.fill(MailMessage{});
+        ScriptedMailbox mailbox;
+        mailbox.messages = {other, c.first, c.second};
+        auto expectTexts = [&](const QList<QByteArray>& texts) {
+            for (int n = 1; n <= texts.size(); ++n)
+                EXPECT_EQ(Row(n).Text.toStdString(), texts[n - 1].toStdString()) << "row " << n;
+        };
+
+        // Each message is downloaded into its own row, also the one whose id another has.
+        CheckMailbox(true);
+        expectTexts({other, c.first, c.second});
+        EXPECT_EQ(mailbox.takeRetrieves(), "RETR 1|RETR 2|RETR 3");
+
+        // Nothing changed on the server: each row keeps its own text, nothing is downloaded.
+        CheckMailbox(true);
+        expectTexts({other, c.first, c.second});
+        EXPECT_EQ(mailbox.takeRetrieves(), "");
+
+        // The first message is deleted elsewhere: the two move up, each with its own text.
+        mailbox.messages.removeFirst();
+        CheckMailbox(true);
+        ASSERT_EQ(g_iMailCount, 2);
+        expectTexts({c.first, c.second});
+        EXPECT_EQ(mailbox.takeRetrieves(), "");
+    }
+}
+
 TEST_F(DovecotMailboxTest, CountingOnlySendsNoTopAndLeavesTheRows)
 {
     dovecot().addMessage(numberedMail(1));
@@ -273,44 +402,6 @@ TEST_F(DovecotMailboxTest, CancelStopsTheCheckAfterTheCurrentMessage)
 // ---------------------------------------------------------------- a server that breaks off
 
 namespace {
-// A POP server in this process that answers from a function of the command
-// line; an answer that does not end a line is sent and the connection closed.
-class ScriptedPopServer {
-public:
-    explicit ScriptedPopServer(std::function<QByteArray(const QByteArray&)> answer) : m_answer(std::move(answer))
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            QTcpSocket* s = m_server.nextPendingConnection();
-            s->write("+OK ready\r\n");
-            QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
-                while (s->canReadLine()) {
-                    const QByteArray line = s->readLine().trimmed();
-                    const QByteArray reply = m_answer(line);
-                    s->write(reply);
-                    if (!reply.endsWith("\r\n")) {
-                        s->disconnectFromHost();
-                        return;
-                    }
-                }
-            });
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    // Points the mailbox settings at this server.
-    void useForMail(const QString& password = QStringLiteral("p")) const
-    {
-        g_sPOPServer = "127.0.0.1";
-        g_iPOPPort = static_cast<qint16>(port());
-        g_sPOPUserName = "u";
-        g_sPOPPassword = password;
-    }
-
-private:
-    QTcpServer m_server;
-    std::function<QByteArray(const QByteArray&)> m_answer;
-};
-
 QByteArray header(int n)
 {
     return "+OK\r\nMessage-ID: <b" + QByteArray::number(n) + "@x>\r\nSubject: Note " + QByteArray::number(n) +
@@ -534,7 +625,7 @@ TEST_F(MailTest, ARefusedLogInIsReportedWithTheServersWordsButNeverThePassword)
 TEST_F(MailTest, AServerThatIsNotThereGivesConnectionRefused)
 {
     g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = static_cast<qint16>(testenv::ClosedPort());
+    g_iPOPPort = testenv::ClosedPort();
     g_iMailCount = 2;
 
     CheckMailbox(true);

@@ -31,7 +31,7 @@ protected:
         g_iConnectionType = 1;  // direct: nothing to dial
         g_sSMTPHostAddress = "127.0.0.1";
         g_sSMTPHostName = "mail.example.test";
-        g_iSMTPPort = static_cast<qint16>(smtp().port());
+        g_iSMTPPort = smtp().port();
         g_sSMTPRecipient = "5551234@pager.example.test";
         g_sSMTPFrom = "quotes@home.example.test";
         g_sSMTPDomain = "home.example.test";
@@ -198,7 +198,7 @@ TEST_F(SmtpTest, OddPartLengthsNeverCrash)
 
 TEST_F(SmtpTest, AServerThatIsNotThereIsASocketError)
 {
-    g_iSMTPPort = static_cast<qint16>(testenv::ClosedPort());
+    g_iSMTPPort = testenv::ClosedPort();
 
     send("IBM 101.50");
 

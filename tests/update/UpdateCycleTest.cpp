@@ -105,7 +105,7 @@ protected:
         g_bSMTPPaging = true;
         g_sSMTPHostAddress = "127.0.0.1";
         g_sSMTPHostName = "mail.example.test";
-        g_iSMTPPort = static_cast<qint16>(smtp.port());
+        g_iSMTPPort = smtp.port();
         g_sSMTPRecipient = "5551234@pager.example.test";
         g_sSMTPFrom = "quotes@home.example.test";
         g_sSMTPDomain = "home.example.test";
@@ -568,7 +568,7 @@ TEST_F(UpdateCycleTest, MailboxCheckedBeforeTheIndices)
 {
     g_vntCheckMail = true;
     g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = static_cast<qint16>(testenv::ClosedPort());
+    g_iPOPPort = testenv::ClosedPort();
     g_sPOPUserName = "ann";
     g_sPOPPassword = "pw";
     UpdateCycle(false, true, false);
