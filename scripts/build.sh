@@ -4,6 +4,7 @@
 # Arguments name the targets to build; none builds everything (the tests too).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/common.sh"
 build=${QUORVANE_BUILD_DIR:-$root/build}
 # A run under sudo leaves the build folder, or files inside it, to root: a
 # plain run then cannot write them. Find the first one and say how to repair.
@@ -11,8 +12,8 @@ if [ -e "$build" ]; then
   foreign=$(find "$build" ! -writable -print -quit 2>/dev/null) || foreign=${foreign:-$build}
   if [ -n "$foreign" ]; then
     echo "$foreign belongs to another user (was a script run with sudo?)." >&2
-    echo "Give the build folder back to yourself with:  sudo chown -R \"\$(id -un)\": $build" >&2
-    echo "(or remove it with:  sudo rm -rf $build)" >&2
+    echo "Give the build folder back to yourself with:  $(shell_quote sudo chown -R "$(id -un):" "$build")" >&2
+    echo "(or remove it with:  $(shell_quote sudo rm -rf "$build"))" >&2
     exit 1
   fi
 fi

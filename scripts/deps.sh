@@ -3,6 +3,13 @@
 # and keeps the servers that the tests start themselves from starting at boot.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+build=${QUORVANE_BUILD_DIR:-$(dirname "$here")/build}
+# The package tool's own output goes to a log in the build folder; a run
+# shows a few lines of progress, and a failure names the log.
+log=$build/packages.log
+# Remembers the notes already given, so that one is not repeated on every run.
+notes_shown=$build/notes-shown
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
@@ -22,6 +29,17 @@ starts_at_boot() {
   fi
   compgen -G "/etc/rc[2-5].d/S[0-9][0-9]$1" >/dev/null
 }
+# Prints the note named by its first argument (the rest is the text) unless
+# it was given before in this build folder.
+note_once() {
+  local key=$1
+  shift
+  if [ -f "$notes_shown" ] && grep -qxF "$key" "$notes_shown"; then
+    return 0
+  fi
+  echo "$@" >&2
+  mkdir -p "$build" && echo "$key" >> "$notes_shown"
+}
 # A service that this run installs (below) is disabled again. One that was there
 # before may be the user's own server: it is left alone, with a word on how
 # to disable it when the user does not need it.
@@ -30,8 +48,9 @@ for entry in "${test_servers[@]}"; do
   pkg=${entry%%:*} service=${entry#*:}
   if installed "$pkg"; then
     if starts_at_boot "$service"; then
-      echo "Note: the system service $service starts at boot; the tests do not need it" \
-        "(if you do not use it either:  sudo systemctl disable --now $service)." >&2
+      note_once "$service-starts-at-boot" \
+        "Note: the system service $service starts at boot; the tests do not need it" \
+        "(if you do not use it either:  $(shell_quote sudo systemctl disable --now "$service"))."
     fi
   else
     services+=("$service")
@@ -48,9 +67,9 @@ cannot_sudo() {
   echo "$1" >&2
   echo "Run these commands as root (for example after \"su -\"):" >&2
   echo "    apt-get update" >&2
-  echo "    apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  echo "    $(shell_quote apt-get install -y --no-install-recommends "${missing[@]}")" >&2
   if [ ${#services[@]} -gt 0 ]; then
-    echo "    systemctl disable --now ${services[*]}" >&2
+    echo "    $(shell_quote systemctl disable --now "${services[@]}")" >&2
   fi
   echo "then run your command (./scripts/run.sh or ./scripts/test.sh) again." >&2
   echo "The package list is $here/packages.txt." >&2
@@ -62,15 +81,45 @@ if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
     cannot_sudo "Installing the packages the program needs takes root rights, and sudo is not installed."
   fi
-  if ! sudo -v; then
-    cannot_sudo "Installing the packages the program needs takes root rights, and sudo did not give them to $(id -un)."
-  fi
   as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
+  # "sudo -v" would ask for a password whenever one of the user's sudo rules
+  # wants one, even when another lets him run everything without. So first ask
+  # sudo, without letting it prompt, to run apt-get the way the installation
+  # does; only when that needs a password is it asked for, once: later sudo
+  # calls reuse what sudo remembers.
+  if ! sudo -n "${as_root[@]:1}" apt-get --version >/dev/null 2>&1; then
+    if ! { : </dev/tty; } 2>/dev/null; then
+      cannot_sudo "Installing the packages the program needs takes root rights: sudo wants $(id -un)'s password for it, and there is no terminal to ask for it on (run your command on a terminal instead)."
+    fi
+    echo "Installing the packages the program needs takes root rights; sudo asks for your password."
+    if ! sudo -v || ! sudo -n "${as_root[@]:1}" apt-get --version >/dev/null 2>&1; then
+      cannot_sudo "Installing the packages the program needs takes root rights, and sudo did not give them to $(id -un)."
+    fi
+  fi
 fi
 
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+mkdir -p "$build"
+: > "$log"
+# Runs one step of the installation as root with its output in the log;
+# a failure shows the log's last lines and stops.
+step() {
+  local what=$1
+  shift
+  printf '  %s ... ' "$what"
+  echo "### $(shell_quote "$@")" >> "$log"
+  if "${as_root[@]}" "$@" >> "$log" 2>&1 </dev/null; then
+    echo done
+  else
+    echo failed
+    echo "The package installation failed. The last lines of its log $log:" >&2
+    tail -n 15 "$log" | sed 's/^/    /' >&2
+    exit 1
+  fi
+}
+echo "Installing ${#missing[@]} Debian packages (the package tool's output is in $log):"
+step "updating the package lists" apt-get update
+step "downloading the packages" apt-get install -y --download-only --no-install-recommends "${missing[@]}"
+step "unpacking and setting them up" apt-get install -y --no-install-recommends "${missing[@]}"
 for service in "${services[@]}"; do
   if starts_at_boot "$service"; then
     echo "Disabling the system service $service (the tests start their own)."

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Tests of the set-up scripts (scripts/build.sh, scripts/deps.sh) in a copy
+# of them under a folder whose path holds a blank, a quote and "$", with the
+# system tools they call (sudo, apt-get, dpkg-query, systemctl) replaced by
+# stand-ins. Usage: setup_scripts_test.sh <case>; the cases are below.
+# The scripts run as a normal user: as root they run as "nobody".
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+. "$source_dir/tests/scripts/stubs.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+tmp=$(mktemp -d /tmp/quorvane-scripts.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+# The clone's parent folder: blank, quote, "$" and command substitutions
+# that must never run.
+parent="$tmp/my wo'rk \$HOME \$(touch pwned) \`touch pwned\`"
+clone="$parent/quorvane"
+mkdir -p "$clone/scripts"
+cp "$source_dir/scripts/build.sh" "$source_dir/scripts/deps.sh" "$source_dir/scripts/common.sh" "$clone/scripts/"
+write_stubs "$tmp/bin"
+export STUB_LOG="$tmp/state/calls" PATH="$tmp/bin:$PATH"
+mkdir -p "$tmp/state"
+
+if [ "$(id -u)" -eq 0 ]; then
+  user=nobody
+  as_user_words=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$tmp")
+  as_user() { "${as_user_words[@]}" "$@"; }
+  give_to_user() { chown -R 65534:65534 "$@"; }
+else
+  user=$(id -un)
+  as_user_words=()
+  as_user() { "$@"; }
+  give_to_user() { :; }
+fi
+
+# Runs scripts/deps.sh as the user; its output goes to $tmp/out, its exit
+# status to $status. With "terminal" it runs on a terminal where the answer
+# to a password prompt is typed.
+status=0
+run_deps() {
+  give_to_user "$tmp"
+  status=0
+  if [ "${1:-}" = terminal ]; then
+    printf 'secret\n' | (cd "$tmp" && script -qec "$(printf '%q ' "${as_user_words[@]}" bash "$clone/scripts/deps.sh")" /dev/null) \
+      > "$tmp/out" 2>&1 || status=$?
+  else
+    (cd "$tmp" && as_user setsid -w bash "$clone/scripts/deps.sh") > "$tmp/out" 2>&1 </dev/null || status=$?
+  fi
+}
+show() { echo "--- output:"; cat "$tmp/out"; echo "--- calls:"; cat "$STUB_LOG" 2>/dev/null || true; }
+expect() { grep -qF -- "$1" "$tmp/out" || { show; fail "the output does not say: $1"; }; }
+# How many calls in the log start with $1.
+calls() { grep -c -- "^$1" "$STUB_LOG" 2>/dev/null || true; }
+
+case "$1" in
+RepairCommandIsQuoted)
+  # A build folder the user cannot write: the printed repairs, run as
+  # printed (sudo a stand-in that runs the command), act on it alone.
+  mkdir -p "$clone/build/sub" "$tmp/my" "$parent/work"
+  touch "$clone/build/sub/file" "$tmp/my/keep" "$parent/work/keep"
+  if [ "$(id -u)" -eq 0 ]; then
+    give_to_user "$tmp/my" "$parent/work" "$clone/scripts"
+  else
+    chmod 555 "$clone/build/sub"
+  fi
+  status=0
+  (cd "$parent" && as_user bash "$clone/scripts/build.sh") > "$tmp/out" 2>&1 </dev/null || status=$?
+  [ "$status" -eq 1 ] || { show; fail "build.sh went on with a foreign build folder"; }
+  expect "belongs to another user"
+  chown_cmd=$(sed -n 's/^Give the build folder back to yourself with:  //p' "$tmp/out")
+  rm_cmd=$(sed -n 's/^(or remove it with:  \(.*\))$/\1/p' "$tmp/out")
+  [ -n "$chown_cmd" ] && [ -n "$rm_cmd" ] || { show; fail "no repair command printed"; }
+  # The words each command is made of, as the shell reads them.
+  words() { (sudo() { printf '%s\n' "$@"; }; eval "$1"); }
+  [ "$(words "$chown_cmd")" = "$(printf '%s\n' chown -R "$user:" "$clone/build")" ] ||
+    fail "the chown command is read as other words: $chown_cmd"
+  [ "$(words "$rm_cmd")" = "$(printf '%s\n' rm -rf "$clone/build")" ] ||
+    fail "the rm command is read as other words: $rm_cmd"
+  chmod -R u+w "$clone/build"
+  (cd "$parent" && sudo() { "$@"; } && eval "$rm_cmd")
+  [ ! -e "$clone/build" ] || fail "the build folder is still there after: $rm_cmd"
+  for kept in "$tmp/my/keep" "$parent/work/keep" "$clone/scripts/build.sh"; do
+    [ -e "$kept" ] || fail "$kept was removed by: $rm_cmd"
+  done
+  if find "$tmp" / -maxdepth 1 -name pwned | grep -q .; then fail "a command in the path was run"; fi
+  ;;
+
+PasswordOnlyWhenSudoWantsOne)
+  # sudo that lets the user install without a password is never asked for
+  # one; one that wants a password asks once, on a terminal; without a
+  # terminal the commands to run as root are printed.
+  echo quorvane-stub-package > "$clone/scripts/packages.txt"
+  export STUB_INSTALLED="dovecot-core tinyproxy"
+  #  sudo      terminal  status  password prompts  apt-get install runs  says
+  cases=(
+    "nopasswd  no        0       0                 2                     Installing 1 Debian packages"
+    "nopasswd  yes       0       0                 2                     Installing 1 Debian packages"
+    "password  yes       0       1                 2                     sudo asks for your password"
+    "password  no        1       0                 0                     apt-get install -y --no-install-recommends quorvane-stub-package"
+  )
+  for c in "${cases[@]}"; do
+    read -r mode terminal want_status want_prompts want_installs says <<< "$c"
+    rm -rf "$tmp/state" "$clone/build" && mkdir -p "$tmp/state"
+    export STUB_SUDO=$mode
+    if [ "$terminal" = yes ]; then run_deps terminal; else run_deps; fi
+    [ "$status" -eq "$want_status" ] || { show; fail "$mode/$terminal: exit status $status, not $want_status"; }
+    [ "$(calls "sudo -v")" -le "$want_prompts" ] || { show; fail "$mode/$terminal: sudo -v was called"; }
+    [ "$(calls "password asked")" -eq "$want_prompts" ] || { show; fail "$mode/$terminal: password asked $(calls "password asked") times"; }
+    [ "$(calls "apt-get install")" -eq "$want_installs" ] || { show; fail "$mode/$terminal: apt-get install ran $(calls "apt-get install") times"; }
+    expect "$says"
+  done
+  ;;
+
+PackageOutputInALog)
+  # The package tool's lines go to a log in the build folder; the run shows a
+  # few lines of progress, and a failure names the log and shows its end.
+  echo quorvane-stub-package > "$clone/scripts/packages.txt"
+  export STUB_INSTALLED="dovecot-core tinyproxy" STUB_SUDO=nopasswd
+  run_deps
+  [ "$status" -eq 0 ] || { show; fail "the installation failed"; }
+  log="$clone/build/packages.log"
+  expect "Installing 1 Debian packages (the package tool's output is in $log)"
+  expect "unpacking and setting them up ... done"
+  [ "$(grep -c Unpacking "$tmp/out")" -eq 0 ] || { show; fail "the package tool's lines are shown"; }
+  [ "$(grep -c Unpacking "$log")" -eq 80 ] || fail "the log does not hold the package tool's lines"
+  STUB_APT_FAIL=1 run_deps
+  [ "$status" -eq 1 ] || { show; fail "a failed installation went on"; }
+  expect "failed"
+  expect "The package installation failed. The last lines of its log $log:"
+  expect "    E: Unable to locate package quorvane-stub-package"
+  [ "$(wc -l < "$tmp/out")" -le 25 ] || { show; fail "the failure shows more than the log's end"; }
+  ;;
+
+BootServiceNoteGivenOnce)
+  # A Dovecot installed before that starts at boot is named once, not on
+  # every run.
+  echo bash > "$clone/scripts/packages.txt"
+  export STUB_INSTALLED="bash dovecot-core tinyproxy" STUB_ENABLED=dovecot STUB_SUDO=nopasswd
+  run_deps
+  [ "$status" -eq 0 ] || { show; fail "the run failed"; }
+  expect "Note: the system service dovecot starts at boot"
+  expect "sudo systemctl disable --now dovecot"
+  run_deps
+  [ "$status" -eq 0 ] || { show; fail "the second run failed"; }
+  if grep -q "service dovecot" "$tmp/out"; then show; fail "the note is given again"; fi
+  ;;
+
+*) fail "unknown case $1" ;;
+esac
+echo "PASS: $1"
