@@ -496,6 +496,11 @@ void frmMain::CentreOnScreen()
 void frmMain::SetMainWindowSize()
 {
     resize(TwipsToPixels(kMainWindowWidth), TwipsToPixels(kMainWindowHeight));
+    // The menus, the toolbar and the panels can need more room than that. A
+    // hidden window is laid out only when it is shown: lay it out now, so
+    // that it has the size it shows with when it is placed.
+    ensurePolished();
+    if (layout()) layout()->activate();
 }
 
 // ------------------------------------------------------------------ start-up
@@ -606,6 +611,12 @@ bool frmMain::Load(const QStringList& commandLine)
     // A checker that cannot be made says why; the program runs on without version checks.
     Step([] { InitOrvanta(); });
 
+    // It opens centred for the size it shows with, which what was read since
+    // it was centred (the web buttons, the panels' texts) can have changed.
+    if (windowState() == Qt::WindowNoState) {
+        SetMainWindowSize();
+        CentreOnScreen();
+    }
     show();
     if (!isMinimized()) SetMainWindowSize();
     update();

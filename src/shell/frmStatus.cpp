@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "HTTP/ICHTTP.h"
@@ -122,36 +121,30 @@ QRect frmStatus::cornerArea()
     return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
-bool frmStatus::placeInCorner()
+void frmStatus::placeInCorner()
 {
-    // Before the window system has framed the window its frame is its own size.
-    const QRect frame = frameGeometry();
-    if (frame.size() == size()) return false;
-    m_framePending = false;
+    const QRect frame = FrameOnScreen(this);
     const QRect area = cornerArea();
     const int left = m_leftInCorner ? area.right() + 1 - frame.width() : frame.x();
     const int top = m_topInCorner ? area.bottom() + 1 - frame.height() : frame.y();
-    if (left != frame.x() || top != frame.y()) move(left, top);
-    return true;
+    if (left != frame.x() || top != frame.y()) PlaceWithinScreen(this, QPoint(left, top));
 }
 
 void frmStatus::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!m_leftInCorner && !m_topInCorner) return;
+    if ((!m_leftInCorner && !m_topInCorner) || m_framePending) return;
     // The frame comes with the window system's first answers after the
-    // window is shown: place the window then (or now, when it is known).
-    if (placeInCorner()) return;
+    // window is shown: place the window then. Where the user moves it
+    // afterwards it stays.
     m_framePending = true;
-    QTimer::singleShot(2000, this, [this] { m_framePending = false; });
+    WhenFramed(this, [this] { placeInCorner(); });
 }
 
 bool frmStatus::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) g_bCancelRequested = false;
-    const bool handled = QWidget::event(e);
-    if (m_framePending && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) placeInCorner();
-    return handled;
+    return QWidget::event(e);
 }
 
 void frmStatus::closeEvent(QCloseEvent* e)

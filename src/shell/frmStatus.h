@@ -35,15 +35,14 @@ protected:
 private:
     void cmdCancel_Click();
     // Moves the axes that stand in the corner to the corner of the screen,
-    // with the frame as the window system reports it; false while the frame
-    // is not known yet.
-    bool placeInCorner();
+    // with the frame as the window system reports it.
+    void placeInCorner();
     // The area whose bottom-right corner the window takes.
     static QRect cornerArea();
 
     bool m_leftInCorner = false;
     bool m_topInCorner = false;
-    bool m_framePending = false; // shown, corner placement waits for the frame
+    bool m_framePending = false; // shown once: the corner placement waits for the frame
 };
 
 // Makes the communication code use this window for its step label.

@@ -12,6 +12,7 @@
 #include "common/ui/CheckBoxes.h"
 #include "common/ui/Twips.h"
 #include "common/ui/WindowPlace.h"
+#include "platform/Wait.h"
 
 TEST(CheckBoxTest, ConversionsAgainstARealCheckBox)
 {
@@ -147,13 +148,13 @@ TEST(WindowPlaceTest, WindowsArePlacedWithinTheScreen)
     EXPECT_EQ(w.geometry(), QRect(area.x(), area.y() + 40, area.width() + 50, 200));
 
     // The window system's frame, known only once the window shows, stays on
-    // the screen too.
+    // the screen too: the window is fitted again once its frame has settled.
     QWidget framed;
     framed.resize(area.width(), 200);
     PlaceWithinScreen(&framed, area.topLeft());
     framed.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(area.contains(framed.frameGeometry())) << framed.frameGeometry().width() << " wide";
+    WaitUntil(MonotonicMs() + 3000, [&] { return area.contains(FrameOnScreen(&framed)); });
+    EXPECT_TRUE(area.contains(FrameOnScreen(&framed))) << FrameOnScreen(&framed).width() << " wide";
 
     // Centred: in the middle of the area, and within it.
     QWidget big;

@@ -25,6 +25,7 @@
 #include "model/UpdateSettings.h"
 #include "platform/SettingsStore.h"
 #include "platform/UrlOpener.h"
+#include "platform/Wait.h"
 #include "support/StartupState.h"
 #include "support/TestEnv.h"
 #include "update/NewQuotes.h"
@@ -625,6 +626,15 @@ TEST_F(QuoteViewerTest, WebQuoteOpensThePageOfTheSecuritysOwnService)
               QStringList({"Error URL open command!  You browser may not be set up to automatically open."}));
 }
 
+namespace {
+// Lets the window system frame a shown window and the frame settle, until the
+// frame lies within area (3 seconds at most).
+void WaitForFrameWithin(const QWidget* window, const QRect& area)
+{
+    WaitUntil(MonotonicMs() + 3000, [&] { return area.contains(window->frameGeometry()); });
+}
+} // namespace
+
 // The window system's frame (title bar, borders) comes around a window once
 // it shows; a window placed to fill the screen is then cut to fit it whole.
 TEST_F(QuoteViewerTest, FirstOpeningIsAsWideAsTheScreenAndWhollyOnIt)
@@ -640,7 +650,8 @@ TEST_F(QuoteViewerTest, FirstOpeningIsAsWideAsTheScreenAndWhollyOnIt)
     // whole window, the update time at its right included, is on the screen.
     EXPECT_EQ(f->x(), area.x());
     ShowInFront(f);
-    QApplication::processEvents();
+    // Once the window system's frame has settled it is fitted in again.
+    WaitForFrameWithin(f, area);
     EXPECT_EQ(f->frameGeometry().width(), area.width());
     EXPECT_TRUE(area.contains(f->frameGeometry()));
     EXPECT_TRUE(area.contains(QRect(f->lblUpdate->mapToGlobal(QPoint(0, 0)), f->lblUpdate->size())));
@@ -667,7 +678,7 @@ TEST_F(QuoteViewerTest, StoredPlacesOffTheScreenAreBroughtOntoIt)
         SaveSetting(AppTitle(), "Settings", "ViewerWidth", QString::number(c.width));
         SaveSetting(AppTitle(), "Settings", "ViewerHeight", QString::number(c.height));
         frmQuotes1* f = frmQuotes1::ShowViewer();
-        QApplication::processEvents();
+        WaitForFrameWithin(f, area);
         const QRect frame = f->frameGeometry();
         EXPECT_TRUE(area.contains(frame));
         if (c.keepsSize) {

@@ -1,10 +1,13 @@
 #include "common/ui/WindowPlace.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <functional>
 
 #include "common/NumText.h"
 #include "common/ui/Twips.h"
@@ -61,6 +64,14 @@ int StoredPlace(const QString& prefix, const char* what, int defaultTwips)
     return twips;
 }
 
+QRect FrameOnScreen(const QWidget* window)
+{
+    // The window system's own window has the frame as it last reported it.
+    const QWindow* handle = window->windowHandle();
+    if (window->isVisible() && handle && handle->handle()) return handle->frameGeometry();
+    return window->frameGeometry();
+}
+
 QRect AvailableAreaFor(const QRect& frame)
 {
     QScreen* best = nullptr;
@@ -85,68 +96,170 @@ QRect FitFrameInArea(const QRect& frame, const QRect& area)
 }
 
 namespace {
-// Fits a window in once more when the window system has put its frame (title
-// bar, borders) around it, which is only known after it is shown: a window
-// placed as wide as the screen would otherwise stick out by the frame.
-class FitWhenFramed : public QObject {
-public:
-    static constexpr const char* kName = "FitWhenFramed";
+// How long the frame the window system reports must have stayed the same
+// before it is taken as its framing of the window. It frames a window in a
+// burst of answers, the first of which can still show a passing place (its
+// own frame at the screen's corner while it takes the window in); a user
+// cannot grab a window that soon after it appears.
+constexpr int kFramingQuietMs = 200;
+// A window the window system has not framed by then keeps its place.
+constexpr int kFramingWaitMs = 2000;
+// How often a window that waits for its frame looks at it: the frame can be
+// known without the window moving (a window that stays where it was put).
+constexpr int kFramingLookMs = 20;
 
-    explicit FitWhenFramed(QWidget* window) : QObject(window)
+bool isFramed(const QWidget* window)
+{
+    return FrameOnScreen(window).size() != window->size();
+}
+
+// Watches a window from when it is shown until the window system has framed
+// it, then calls framed once and goes. Only that first framing is reported:
+// the window's later moves (the user's) are not watched any more.
+class FramingWatch : public QObject {
+public:
+    FramingWatch(QWidget* window, std::function<void()> framed)
+        : QObject(window), m_window(window), m_framed(std::move(framed))
     {
-        setObjectName(QLatin1String(kName));
+        m_look.setInterval(kFramingLookMs);
+        connect(&m_look, &QTimer::timeout, this, [this] { look(); });
         window->installEventFilter(this);
+        if (window->isVisible()) arm();
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        auto* window = static_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::Show:
-            // The frame comes with the window system's first answers; a
-            // window that gets none by then keeps its place.
-            QTimer::singleShot(2000, this, [this] { deleteLater(); });
-            [[fallthrough]];
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (window->isVisible() && window->frameGeometry().size() != window->size()) {
-                window->removeEventFilter(this);
-                deleteLater();
-                // Only a frame that sticks out is moved; one that fits stays where the window system put it.
-                const QRect frame = window->frameGeometry();
-                if (FitFrameInArea(frame, AvailableAreaFor(frame)) != frame) PlaceWithinScreen(window, frame.topLeft());
-            }
-            break;
-        default: break;
-        }
+        if (event->type() == QEvent::Show) arm();
         return false;
     }
-};
-} // namespace
 
-void PlaceWithinScreen(QWidget* window, const QPoint& topLeft)
+private:
+    void arm()
+    {
+        if (m_look.isActive() || m_finished) return;
+        m_shown.start();
+        m_look.start();
+        look();
+    }
+    void look()
+    {
+        const qint64 sinceShown = m_shown.elapsed();
+        if (!m_window->isVisible() || !isFramed(m_window)) {
+            if (sinceShown > kFramingWaitMs) finish(false);
+            return;
+        }
+        const QRect frame = FrameOnScreen(m_window);
+        if (!m_frameSeen || frame != m_frame) {
+            // A new frame or place: the window system is still at it.
+            m_frameSeen = true;
+            m_frame = frame;
+            m_steady.start();
+        } else if (m_steady.elapsed() >= kFramingQuietMs) {
+            finish(true);
+        } else if (sinceShown > kFramingWaitMs + kFramingQuietMs) {
+            finish(false);
+        }
+    }
+    void finish(bool framed)
+    {
+        if (m_finished) return;
+        m_finished = true;
+        setObjectName(QString());
+        m_look.stop();
+        m_window->removeEventFilter(this);
+        deleteLater();
+        if (framed) m_framed();
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_framed;
+    QTimer m_look;
+    QElapsedTimer m_shown;
+    QElapsedTimer m_steady;
+    QRect m_frame;
+    bool m_frameSeen = false;
+    bool m_finished = false;
+};
+
+// Fits a window in once more when the window system has framed it (title
+// bar, borders), which is only known after it is shown: a window placed as
+// wide as the screen would otherwise stick out by the frame, and a centred one
+// would be centred without its frame.
+class FitWhenFramed : public FramingWatch {
+public:
+    static constexpr const char* kName = "FitWhenFramed";
+
+    FitWhenFramed(QWidget* window, bool centred)
+        : FramingWatch(window, [this, window] { fit(window); }), m_centred(centred)
+    {
+        setObjectName(QLatin1String(kName));
+    }
+    void setCentred(bool centred) { m_centred = centred; }
+
+private:
+    void fit(QWidget* window) const
+    {
+        const QRect frame = FrameOnScreen(window);
+        QRect wanted;
+        if (m_centred) {
+            const QRect area = primaryArea();
+            wanted = FitFrameInArea(QRect(area.topLeft() + QPoint((area.width() - frame.width()) / 2,
+                                                                  (area.height() - frame.height()) / 2),
+                                          frame.size()),
+                                    area);
+        } else {
+            // A frame that fits stays where the window system put it.
+            wanted = FitFrameInArea(frame, AvailableAreaFor(frame));
+        }
+        if (wanted != frame) PlaceWithinScreen(window, wanted.topLeft());
+    }
+
+    bool m_centred;
+};
+
+// PlaceWithinScreen; centred: the place is the middle of the primary area,
+// which the window takes again once its frame is known.
+void placeWithinScreen(QWidget* window, const QPoint& topLeft, bool centred)
 {
     // The window system's frame (title bar, borders) around the inside, once it has one.
-    const QSize margins = window->frameGeometry().size() - window->size();
+    const QSize margins = FrameOnScreen(window).size() - window->size();
     const QRect frame(topLeft, window->size() + margins);
     const QRect area = AvailableAreaFor(frame);
     const QRect fitted = FitFrameInArea(frame, area);
     if (fitted.size() != frame.size()) window->resize((fitted.size() - margins).expandedTo(window->minimumSize()));
     // A window that cannot be made that small keeps its top left corner in the area.
     const QSize size = window->size() + margins;
-    window->move(within(fitted.x(), size.width(), area.x(), area.width()),
-                 within(fitted.y(), size.height(), area.y(), area.height()));
-    const bool framed = window->frameGeometry().size() != window->size();
-    if (!framed && !(window->windowFlags() & Qt::FramelessWindowHint) &&
-        !window->findChild<QObject*>(QLatin1String(FitWhenFramed::kName), Qt::FindDirectChildrenOnly))
-        new FitWhenFramed(window);
+    const QPoint place(within(fitted.x(), size.width(), area.x(), area.width()),
+                       within(fitted.y(), size.height(), area.y(), area.height()));
+    // A shown window is moved by its frame's corner through the window system
+    // itself: the widget can still hold the frame it had before it was framed.
+    QWindow* handle = window->windowHandle();
+    if (window->isVisible() && handle && handle->handle())
+        handle->setFramePosition(place);
+    else
+        window->move(place);
+    if (isFramed(window) || (window->windowFlags() & Qt::FramelessWindowHint)) return;
+    if (auto* watch = window->findChild<QObject*>(QLatin1String(FitWhenFramed::kName), Qt::FindDirectChildrenOnly))
+        static_cast<FitWhenFramed*>(watch)->setCentred(centred);
+    else
+        new FitWhenFramed(window, centred);
+}
+} // namespace
+
+void WhenFramed(QWidget* window, std::function<void()> framed)
+{
+    new FramingWatch(window, std::move(framed));
+}
+
+void PlaceWithinScreen(QWidget* window, const QPoint& topLeft)
+{
+    placeWithinScreen(window, topLeft, false);
 }
 
 void MoveOnScreen(QWidget* window, int left, int top, int fallbackLeft, int fallbackTop)
 {
-    QRect frame(TwipsToPixels(left), TwipsToPixels(top), window->frameGeometry().width(),
-                window->frameGeometry().height());
+    QRect frame(QPoint(TwipsToPixels(left), TwipsToPixels(top)), FrameOnScreen(window).size());
     bool onSomeScreen = false;
     for (QScreen* s : QGuiApplication::screens())
         if (s->geometry().intersects(frame)) onSomeScreen = true;
@@ -195,9 +308,10 @@ void SaveWindowPlace(const QWidget* window, const QString& prefix, bool withSize
 void CentreOnScreen(QWidget* window)
 {
     const QRect area = primaryArea();
-    const QSize frame = window->frameGeometry().size();
-    PlaceWithinScreen(window, area.topLeft() + QPoint((area.width() - frame.width()) / 2,
-                                                      (area.height() - frame.height()) / 2));
+    const QSize frame = FrameOnScreen(window).size();
+    placeWithinScreen(window,
+                      area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2),
+                      true);
 }
 
 void ShowInFront(QWidget* window)

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 // The primary screen's size in twips.
 QSize ScreenTwips();
@@ -25,6 +26,10 @@ int HeightTwips(const QWidget* window);
 // default when it is absent or not a number.
 int StoredPlace(const QString& prefix, const char* what, int defaultTwips);
 
+// The window's frame (title bar, borders) on the screen as the window system
+// last reported it; a window not yet framed is its own size.
+QRect FrameOnScreen(const QWidget* window);
+
 // The area a window may open in: the available part (without panels and task
 // bars) of the screen that holds most of the frame, else of the primary screen.
 QRect AvailableAreaFor(const QRect& frame);
@@ -35,8 +40,16 @@ QRect FitFrameInArea(const QRect& frame, const QRect& area);
 
 // Puts the window's frame at topLeft (pixels), moved and if need be shrunk
 // (never below its minimum size) so that the whole frame lies within the
-// available area of its screen: no window opens partly off the screen.
+// available area of its screen: no window opens partly off the screen. A
+// window not yet framed is fitted again once the window system has framed it
+// (WhenFramed); a frame that sticks out is then moved in.
 void PlaceWithinScreen(QWidget* window, const QPoint& topLeft);
+
+// Calls framed once, when the window system has framed the shown window
+// (title bar and borders known, FrameOnScreen() where it put the window),
+// after its answers have settled; not at all when no frame comes within 2
+// seconds of showing. The window's later moves (the user's) do not call it.
+void WhenFramed(QWidget* window, std::function<void()> framed);
 
 // Moves the window to left, top (twips). A window that would then lie outside
 // every screen (a screen since removed, or a smaller one than last time) is
@@ -60,7 +73,8 @@ void RestoreWindowPlace(QWidget* window, const QString& prefix, int defaultLeft,
 void SaveWindowPlace(const QWidget* window, const QString& prefix, bool withSize);
 
 // Puts the window in the middle of the primary screen's available area (kept
-// within it, as PlaceWithinScreen).
+// within it, as PlaceWithinScreen). A window not yet framed by the window
+// system is centred again for its framed size once the frame is known.
 void CentreOnScreen(QWidget* window);
 
 // Shows a modeless window in its normal state (not minimised), in front.
