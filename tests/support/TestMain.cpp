@@ -13,10 +13,13 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // The leak check of the sanitizer build (QUORVANE_SANITIZE) leaves out what a
-// system library keeps to the end of the process on purpose: fontconfig's caches.
+// system library keeps to the end of the process on purpose: fontconfig's caches,
+// and the buffer libdbus keeps for the session-bus connection that Qt's X11
+// platform opens (the tests under a window manager).
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
 #endif
 
