@@ -32,11 +32,13 @@ constexpr int kDirectConnection = 1;
 
 // Puts the dial-up settings and the connection type back however the test
 // ends; a switch to the direct connection made for want of dial-up networking
-// stays (the document keeps it once saved).
+// stays (the document keeps it once saved). Where the document held the direct
+// connection already, that switch changed nothing in it.
 class KeepDialUpSettings {
 public:
     KeepDialUpSettings()
-        : m_entry(g_sRASEntry), m_user(g_sRASUserName), m_password(g_sRASPassword), m_type(g_iConnectionType)
+        : m_entry(g_sRASEntry), m_user(g_sRASUserName), m_password(g_sRASPassword), m_type(g_iConnectionType),
+          m_modified(g_bDocumentModified)
     {
     }
     ~KeepDialUpSettings()
@@ -44,7 +46,10 @@ public:
         g_sRASEntry = m_entry;
         g_sRASUserName = m_user;
         g_sRASPassword = m_password;
-        if (g_iConnectionType != kDirectConnection) g_iConnectionType = m_type;
+        if (g_iConnectionType != kDirectConnection)
+            g_iConnectionType = m_type;
+        else if (m_type == kDirectConnection)
+            g_bDocumentModified = m_modified;
     }
     KeepDialUpSettings(const KeepDialUpSettings&) = delete;
     KeepDialUpSettings& operator=(const KeepDialUpSettings&) = delete;
@@ -52,6 +57,7 @@ public:
 private:
     QString m_entry, m_user, m_password;
     qint16 m_type;
+    qint16 m_modified;
 };
 } // namespace
 

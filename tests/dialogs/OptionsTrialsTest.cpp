@@ -189,6 +189,26 @@ TEST_F(OptionsTrialsTest, TheSwitchToTheDirectConnectionStaysAfterCancelAndThePa
     EXPECT_TRUE(g_bDocumentModified) << "saving the document keeps the switch";
 }
 
+// With the direct connection stored, trying dial-up on the tab where it is
+// missing puts the tab back on the direct connection; the document holds what
+// it held, so it is not marked changed.
+TEST_F(OptionsTrialsTest, ATrialOfDialUpWhereItIsMissingLeavesADirectDocumentUnchanged)
+{
+    dialup.SetAvailable(false);
+    g_iConnectionType = 1;
+    g_bDocumentModified = 0;
+    Open();
+    Click("optRASType(0)");
+    Click("cmdTestConn");
+    EXPECT_EQ(Boxes(), QStringList{kNotConnected});
+    EXPECT_TRUE(Control<QAbstractButton>("optRASType(1)")->isChecked());
+    EXPECT_EQ(g_iConnectionType, 1);
+    EXPECT_FALSE(g_bDocumentModified);
+    Click("cmdCancel");
+    ASSERT_TRUE(Gone());
+    EXPECT_FALSE(g_bDocumentModified);
+}
+
 TEST_F(OptionsTrialsTest, TestsWaitWhileAnUpdateRuns)
 {
     Open();
