@@ -69,14 +69,19 @@ int SmtpControl::command(const QByteArray& line)
     return replyCode(reply());
 }
 
+QString SmtpControl::ServerHost() const
+{
+    return !ServerAddress.trimmed().isEmpty() ? ServerAddress.trimmed() : ServerHostName.trimmed();
+}
+
 int SmtpControl::Send()
 {
     if (isBusy()) return kNoAnswer;
     m_refusal.clear();
     if (UnsafeValue(Sender) || UnsafeValue(Recipient) || UnsafeValue(Domain)) return kNoAnswer;
-    const QString host = !ServerAddress.trimmed().isEmpty() ? ServerAddress.trimmed() : ServerHostName.trimmed();
+    const QString host = ServerHost();
     if (host.isEmpty()) return kNoAnswer;
-    if (!openConnection(host, Port == 0 ? 25 : Port)) return kNoAnswer;
+    if (!openConnection(host, ServerPort())) return kNoAnswer;
 
     int code = 0;
     auto step = [&](const QByteArray& line, int lowest, int highest) {

@@ -28,6 +28,11 @@ public:
     // was still waiting for the server.
     int Send();
 
+    // The server a send connects to: ServerAddress when set, else
+    // ServerHostName (trimmed), and Port with 0 as 25.
+    QString ServerHost() const;
+    quint16 ServerPort() const { return Port == 0 ? quint16(25) : Port; }
+
     // The text of the server's last reply.
     QString LastReply() const { return QString::fromLatin1(reply()); }
     // The server's reply that refused the last Send, as one line (ReplyLine);

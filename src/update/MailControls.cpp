@@ -159,9 +159,7 @@ void CISMTP1_SocketClosed()
 void CISMTP1_WinsockError(int code)
 {
     AppendTrafficLine(winsockTrafficLine(QStringLiteral("SMTP"), code));
-    const QString host = g_smtp ? (!g_smtp->ServerAddress.trimmed().isEmpty() ? g_smtp->ServerAddress : g_smtp->ServerHostName)
-                                : QString();
     AddStatusLine("Winsock Error using SMTP: " + WinsockErrorText(code) +
-                  serverOf(host, g_smtp && g_smtp->Port != 0 ? g_smtp->Port : quint16(25)));
+                  (g_smtp ? serverOf(g_smtp->ServerHost(), g_smtp->ServerPort()) : QString()));
     g_bSocketError = true;
 }
