@@ -13,4 +13,5 @@ struct MailMessage {
     QString Text;       // the downloaded message (empty until downloaded)
     qint16 IsNew = 0;   // flag: the message's id was not in the table before this check
     qint32 Size = 0;    // size in bytes as the header reply states it
+    QString Uid;        // the server's unique id of the message (UIDL); empty when it gives none
 };

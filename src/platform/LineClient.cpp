@@ -167,14 +167,16 @@ void LineClient::closeConnection()
 void LineClient::farewell(const QByteArray& line)
 {
     if (m_waiting) return;
-    if (sendCommand(line)) {
+    // After a cancel nothing more is said and nothing waited for.
+    if (!aborted() && sendCommand(line)) {
         m_awaiting = false;
         m_leaving = true;
         QTcpSocket* socket = m_socket;
         const qint64 deadline = MonotonicMs() + ScaledMs(qMin(m_timeoutSeconds, 5.0));
         BusyWhile busy(m_waiting);
         WaitUntil(deadline, [&] {
-            return m_in.contains("\r\n") || socket != m_socket || socket->state() != QAbstractSocket::ConnectedState;
+            return m_in.contains("\r\n") || socket != m_socket || socket->state() != QAbstractSocket::ConnectedState ||
+                   aborted();
         });
         m_leaving = false;
     }

@@ -70,6 +70,7 @@ protected:
     void closeConnection();
     // Sends a closing command (QUIT), waits a few seconds for its answer and
     // closes. Nothing that goes wrong meanwhile is reported: the session is over.
+    // After a cancel it only closes.
     void farewell(const QByteArray& line);
 
     static bool ReplyComplete(const QByteArray& in, ReplyKind kind);

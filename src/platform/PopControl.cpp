@@ -66,7 +66,9 @@ int PopControl::Connect()
     if (Host.trimmed().isEmpty()) return -1;
     m_socketNumber = ++g_nextSocket;
     sockets().insert(m_socketNumber, this);
-    if (openConnection(Host.trimmed(), Port)) waitReply(ReplyKind::Line);
+    // A server that does not greet (it stays silent, or the wait was cancelled)
+    // is not spoken to: the connection is closed and the log-in steps fail.
+    if (openConnection(Host.trimmed(), Port) && !waitReply(ReplyKind::Line)) closeConnection();
     return m_socketNumber;
 }
 
@@ -122,6 +124,17 @@ qint64 PopControl::MessageSize(int n)
     const auto m = list.match(QString::fromLatin1(reply()));
     if (!m.hasMatch() || BoundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max()) != n) return -1;
     return BoundedNumber(m.capturedView(2), std::numeric_limits<qint64>::max());
+}
+
+QString PopControl::UniqueId(int n)
+{
+    const QString text = "UIDL " + QString::number(n);
+    if (command(text, text, ReplyKind::Line) != 0) return QString();
+    // "+OK n id": the id is 1 to 70 characters from "!" to "~".
+    static const QRegularExpression uidl(QStringLiteral("^\\+OK\\s+(\\d+) ([\\x21-\\x7e]{1,70})\\r?\\n"));
+    const auto m = uidl.match(QString::fromLatin1(reply()));
+    if (!m.hasMatch() || BoundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max()) != n) return QString();
+    return m.captured(2);
 }
 
 qint64 PopControl::BoundedNumber(QStringView digits, qint64 max)

@@ -28,8 +28,8 @@ public:
 
     // Connects and reads the server's greeting. Returns the connection's socket
     // number (1 or more), also when the connection failed (the error event tells
-    // that); below 1 when no connection could be started (no host, or the
-    // control is busy).
+    // that, but for a cancel); below 1 when no connection could be started (no
+    // host, or the control is busy). Without a greeting the connection is closed.
     int Connect();
     // The three log-in steps; each returns 0 on success (else RefusalText() gives
     // the server's refusal). The third one fills MessageCount() and raises the
@@ -49,6 +49,9 @@ public:
     // The size in bytes of message n as the server lists it (LIST n), at most
     // the largest 64-bit value; -1 when the server gives none.
     qint64 MessageSize(int n);
+    // The server's unique id of message n (UIDL n), which stays the message's
+    // own from check to check; empty when the server gives none.
+    QString UniqueId(int n);
     // The number a server states with the decimal digits that digits starts
     // with (none: 0), no larger than max: a server that states more is taken at max.
     static qint64 BoundedNumber(QStringView digits, qint64 max);

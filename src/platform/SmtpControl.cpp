@@ -96,15 +96,17 @@ int SmtpControl::Send()
     headers += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=";
     headers += ascii ? "us-ascii\r\nContent-Transfer-Encoding: 7bit\r\n\r\n" : "utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
 
-    const bool sent = step(QByteArray(), 200, 299)                              // greeting
-                      && step("HELO " + helo.toUtf8() + "\r\n", 200, 299)
+    const bool greeted = step(QByteArray(), 200, 299);
+    const bool sent = greeted && step("HELO " + helo.toUtf8() + "\r\n", 200, 299)
                       && step("MAIL FROM:" + pathOf(Sender) + "\r\n", 200, 299)
                       && step("RCPT TO:" + pathOf(Recipient) + "\r\n", 250, 251)
                       && step("DATA\r\n", 354, 354)
                       && step(DataSection(headers, MessageBody), 200, 299);
     const int result = sent ? 0 : (code > 0 ? code : kNoAnswer);
     if (!sent && code > 0) m_refusal = reply();
-    // The farewell is a courtesy: the result is already decided.
-    farewell("QUIT\r\n");
+    // The farewell is a courtesy: the result is already decided. A server that
+    // never greeted is not spoken to.
+    if (greeted || code > 0) farewell("QUIT\r\n");
+    else closeConnection();
     return result;
 }

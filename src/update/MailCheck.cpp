@@ -1,5 +1,6 @@
 #include "update/MailCheck.h"
 
+#include "common/StatusLine.h"
 #include "model/Global.h"
 #include "model/UpdateSettings.h"
 #include "update/ConnectedRun.h"
@@ -9,6 +10,9 @@ void CheckMailAndPage(bool bGetMail)
 {
     // Only one network run at a time: a running update keeps its connection.
     RunConnected(QStringLiteral("Mail check"), QStringLiteral("CheckMailAndPage:"), [bGetMail] { CheckMailbox(bGetMail); });
+    // The user who pressed Cancel learns where the check ended (the flag itself
+    // is left for the progress window to clear when it opens next).
+    if (g_bCancelRequested) AddStatusLine(QStringLiteral("Mail check: Operation Cancelled"));
 }
 
 QString AddEmailNotice(QString& text)

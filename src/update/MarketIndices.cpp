@@ -1,5 +1,6 @@
 #include "update/MarketIndices.h"
 
+#include <QTimer>
 #include <exception>
 
 #include "HTTP/ICHTTP.h"
@@ -14,6 +15,7 @@
 #include "model/Securities.h"
 #include "model/TextHelpers.h"
 #include "model/UpdateSettings.h"
+#include "platform/Wait.h"
 #include "update/BusyScope.h"
 #include "update/COMM.h"
 #include "update/HttpStep.h"
@@ -23,6 +25,9 @@
 namespace {
 
 const QString kNotOffered = QStringLiteral("n/a");
+
+// How long the index page may take once the user has cancelled the update.
+constexpr double kIndexSecondsAfterCancel = 0.5;
 
 QString marketsCaption()
 {
@@ -66,6 +71,15 @@ bool GetMarketIndices()
     QString page;
     {
         const HttpStep step(QStringLiteral("Market indices"));
+        // After a cancel the labels are still refreshed from a site that answers
+        // at once, but the request is cut short soon: a site that does not
+        // answer must not hold up the end of a cancelled update.
+        QTimer cut;
+        cut.setSingleShot(true);
+        QObject::connect(&cut, &QTimer::timeout, [] {
+            if (g_HTTP) g_HTTP->setCancelFlag(true);
+        });
+        if (g_bCancelRequested) cut.start(static_cast<int>(ScaledMs(kIndexSecondsAfterCancel)));
         page = g_HTTP->GetURLData(address);
     }
     MarketsDisplay& frame = Markets();

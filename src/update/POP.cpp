@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 #include <array>
 #include <limits>
+#include <vector>
 
 #include "common/StatusLine.h"
 #include "model/Global.h"
@@ -86,47 +87,61 @@ QStringView headerLines(const QString& reply)
     return eol < 0 ? QStringView() : QStringView(reply).mid(eol + 1);
 }
 
-// The rows as the check before this one left them. A message seen then takes
-// its text from the one row that held that very message (the same header lines
-// and the same size), its own row first; each row gives its text once at most.
+// Two rows that look like the same message: the same header lines and size.
+bool lookAlike(const MailMessage& a, const MailMessage& b)
+{
+    const QStringView lines = headerLines(a.Header);
+    return !lines.isEmpty() && a.Size == b.Size && headerLines(b.Header) == lines;
+}
+
+// The rows as the check before this one left them. A message takes the text
+// of an earlier row only when that row held this very message: the row with
+// its unique id where the server gives ids; without one, the only earlier row
+// that looks like it, and only while no other message of this check looks
+// like it too (the caller counts those). Each row gives its text once at most.
 class EarlierRows {
 public:
     void take()
     {
         for (int k = 1; k <= kTableRows; ++k) {
             const MailMessage& row = g_MailMessages[static_cast<size_t>(k)];
-            m_rows[static_cast<size_t>(k)] = {row.Header, row.Size, row.Text, !row.Header.isEmpty()};
+            m_rows[static_cast<size_t>(k)] = {row, !row.Header.isEmpty()};
         }
         m_taken = true;
     }
     void drop() { m_taken = false; }
     bool taken() const { return m_taken; }
 
-    // The text that row (1 to 100) takes for a message with this header reply
-    // and size; false when no earlier row held that message.
-    bool claim(int row, const QString& reply, qint32 size, QString& text)
+    // The earlier row that held this message; 0 when none did, or when it
+    // cannot be told which one did.
+    int match(const MailMessage& message) const
     {
-        const QStringView lines = headerLines(reply);
-        if (lines.isEmpty()) return false;
-        auto holds = [&](int k) {
+        int found = 0;
+        int alike = 0;
+        for (int k = 1; k <= kTableRows; ++k) {
             const Earlier& e = m_rows[static_cast<size_t>(k)];
-            return e.free && e.size == size && headerLines(e.header) == lines;
-        };
-        int from = holds(row) ? row : 0;
-        for (int k = 1; k <= kTableRows && from == 0; ++k)
-            if (holds(k)) from = k;
-        if (from == 0) return false;
-        Earlier& e = m_rows[static_cast<size_t>(from)];
-        e.free = false;
-        text = e.text;
-        return true;
+            if (!message.Uid.isEmpty()) {
+                if (e.free && e.row.Uid == message.Uid && e.row.Size == message.Size) return k;
+            } else if (lookAlike(e.row, message)) {
+                ++alike;
+                found = k;
+            }
+        }
+        return alike == 1 && m_rows[static_cast<size_t>(found)].free ? found : 0;
     }
+    // Row k's text, given once.
+    QString give(int k)
+    {
+        Earlier& e = m_rows[static_cast<size_t>(k)];
+        e.free = false;
+        return e.row.Text;
+    }
+    // Row k as the check before left it.
+    const MailMessage& row(int k) const { return m_rows[static_cast<size_t>(k)].row; }
 
 private:
     struct Earlier {
-        QString header;
-        qint32 size = 0;
-        QString text;
+        MailMessage row;
         bool free = false;  // it held a message whose text no row has taken yet
     };
     std::array<Earlier, kMailRows> m_rows;
@@ -135,9 +150,21 @@ private:
 
 EarlierRows g_earlierRows;
 
-// Reads the header of message n into its row (see GetMessageHeader); known: the
-// message was seen by the check before and its row holds that check's text.
-bool readMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines, bool& known);
+// Reads the header of message n into its row, made anew without a text (see
+// GetMessageHeader).
+bool readMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines);
+
+// Gives row `row` (message n) the text of the earlier row `from` (0: none),
+// and downloads the message unless that text is the message's already (or its
+// size kept it from being downloaded then and keeps it now).
+void settleText(PopControl& pop, int row, int n, int from, qint64 limit)
+{
+    MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
+    if (from > 0) message.Text = g_earlierRows.give(from);
+    if (from > 0 && (!message.Text.isEmpty() || message.Size >= limit)) return;
+    if (message.Size < limit) RetrieveMessage(pop, n);
+    else AddStatusLine("Message #" + QString::number(n) + " was skipped due to size.");
+}
 
 MailMessage* rowOf(int n)
 {
@@ -204,6 +231,12 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
     g_bPOPReady = false;
     pop.Host = g_sPOPServer;
     pop.Port = g_iPOPPort == 0 ? quint16(110) : MailPort(g_iPOPPort);
+    if (pop.Port == 0) {
+        // Only a document edited by hand holds such a port: no other port is tried.
+        AddStatusLine("Mail check: the mail port " + QString::number(g_iPOPPort) +
+                      " is not a port from 1 to 65535 (set it in Settings > Options, Mail tab, Mail Port)");
+        return false;
+    }
     pop.UserName = g_sPOPUserName;
     pop.Password = g_sPOPPassword;
     SetCommStatus(QStringLiteral("Connecting to Mail Server"));
@@ -220,7 +253,7 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
         pop.Quit();
         return false;
     }
-    if (g_bSocketError) {
+    if (g_bSocketError || g_bCancelRequested) {
         pop.Quit();
         return false;
     }
@@ -231,7 +264,13 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
             // The socket errors and the cancel tell for themselves; a refusal is told
             // here, in the server's words.
             const QString refusal = !g_bSocketError && !g_bCancelRequested ? pop.RefusalText() : QString();
-            if (!refusal.isEmpty()) AddStatusLine("The mail server refused the log-in: " + refusal);
+            // A refused user name or password is set right in the options.
+            const bool credentials = step != &PopControl::LoginStatus;
+            if (!refusal.isEmpty())
+                AddStatusLine("The mail server refused the log-in: " + refusal +
+                              (credentials ? QStringLiteral(" Check the user name and password in Settings > Options, "
+                                                            "Mail tab.")
+                                           : QString()));
             pop.Quit();
             return false;
         }
@@ -241,14 +280,21 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
 
 bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines)
 {
-    bool known = false;
-    return readMessageHeader(tcp, pop, n, lines, known);
+    if (!readMessageHeader(tcp, pop, n, lines)) return false;
+    // Outside a mailbox check the table as it stands is the earlier one, and
+    // this is the one message read.
+    const bool ownRows = !g_earlierRows.taken();
+    if (ownRows) g_earlierRows.take();
+    const int row = MailRowOf(n);
+    const int from = g_earlierRows.match(g_MailMessages[static_cast<size_t>(row)]);
+    if (from > 0) g_MailMessages[static_cast<size_t>(row)].Text = g_earlierRows.give(from);
+    if (ownRows) g_earlierRows.drop();
+    return true;
 }
 
 namespace {
-bool readMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines, bool& known)
+bool readMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines)
 {
-    known = false;
     if (g_bSocketError) {
         pop.Quit();
         return false;
@@ -275,13 +321,6 @@ bool readMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines, bool&
     const qint64 listed = pop.MessageSize(n);
     message.Size = listed >= 0 ? static_cast<qint32>(qMin<qint64>(listed, std::numeric_limits<qint32>::max()))
                                : GetMessageSize(reply);
-    // A message seen before keeps the text downloaded then, wherever its row
-    // was; any other starts without one until it is downloaded. Outside a
-    // mailbox check the table as it stands is the earlier one.
-    const bool ownRows = !g_earlierRows.taken();
-    if (ownRows) g_earlierRows.take();
-    known = g_earlierRows.claim(rowNumber, reply, message.Size, message.Text);
-    if (ownRows) g_earlierRows.drop();
     g_MailMessages[static_cast<size_t>(rowNumber)] = std::move(message);
     return true;
 }
@@ -337,19 +376,41 @@ void CheckMailbox(bool bGetMail)
             const auto dropEarlier = qScopeGuard([] { g_earlierRows.drop(); });
             // A row this check cannot read must not be forwarded on the strength of an older check.
             for (int row = 1; row <= rows; ++row) g_MailMessages[static_cast<size_t>(row)].IsNew = 0;
+            std::vector<char> read(static_cast<size_t>(rows) + 1, 0);
+            // Rows without a unique id whose one look-alike earlier row may give its
+            // text: only when no other message of this check looks like them too.
+            std::vector<int> alike;
+            bool askIds = true;  // until the server shows it gives none
             for (int row = 1; row <= rows; ++row) {
                 // The offset first: the number of the first row plus the row may not fit an int.
                 const int n = g_firstMessage + (row - 1);
-                const MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
-                bool known = false;
-                // A message is downloaded unless this very message was seen before (its
-                // text, or its skip, is then the row's already): also one that is not new
-                // only because another message shares its id.
-                if (readMessageHeader(tcp, pop, n, 0, known) && !known) {
-                    if (message.Size < limit) RetrieveMessage(pop, n);
-                    else AddStatusLine("Message #" + QString::number(n) + " was skipped due to size.");
+                if (readMessageHeader(tcp, pop, n, 0)) {
+                    read[static_cast<size_t>(row)] = 1;
+                    MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
+                    if (askIds) {
+                        message.Uid = pop.UniqueId(n);
+                        askIds = !message.Uid.isEmpty();
+                    }
+                    const int from = g_earlierRows.match(message);
+                    if (from > 0 && message.Uid.isEmpty()) alike.push_back(row);
+                    else settleText(pop, row, n, from, limit);
                 }
                 if (g_bCancelRequested) break;
+            }
+            for (const int row : alike) {
+                const MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
+                int same = 0;
+                for (int r = 1; r <= rows; ++r)
+                    if (read[static_cast<size_t>(r)] && lookAlike(g_MailMessages[static_cast<size_t>(r)], message)) ++same;
+                const int from = same == 1 ? g_earlierRows.match(message) : 0;
+                const bool settled = from > 0 && (!g_earlierRows.row(from).Text.isEmpty() || message.Size >= limit);
+                if (!settled && (g_bCancelRequested || g_bSocketError)) {
+                    // Not downloaded: the row stays as the last check left it, as the rows not read.
+                    g_MailMessages[static_cast<size_t>(row)] = g_earlierRows.row(row);
+                    g_MailMessages[static_cast<size_t>(row)].IsNew = 0;
+                    continue;
+                }
+                settleText(pop, row, g_firstMessage + (row - 1), from, limit);
             }
         }
     }

@@ -1,12 +1,14 @@
 // The progress window: Cancel ends a running wait, the step label, and where the
 // window opens and what it remembers.
 #include <QApplication>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include "HTTP/ICHTTP.h"
 #include "ShellFixture.h"
@@ -20,7 +22,9 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
+#include "shell/MarketsFrame.h"
 #include "shell/frmStatus.h"
+#include "support/PeerProcess.h"
 #include "update/COMM.h"
 #include "update/ProgressWindow.h"
 
@@ -211,5 +215,73 @@ TEST_F(CancelVersionQuestion, CancelInTheStatusWindowEndsTheQuestionAtOnce)
             << lines.join(" | ").toStdString();
         EXPECT_EQ(lines.contains("Operation Cancelled"), c.reportsTheCancel) << lines.join(" | ").toStdString();
         EXPECT_FALSE(StatusWindow().IsLoaded());
+    }
+}
+
+// Cancel pressed in the progress window while the mail server has taken the
+// connection but never greets: the whole update ends within moments, not when
+// the waits of the mail check (60 s) and of the index site (40 s) run out.
+// Nothing more is said to that server, and the market-index step, which still
+// runs after a cancel, does not wait on an index site that never answers.
+using CancelUpdate = shelltest::RunningProgram;
+
+TEST_F(CancelUpdate, CancelWhileTheMailServerIsSilentEndsTheRunWithinMoments)
+{
+    const struct {
+        const char* name;
+        std::function<void(frmMain&)> run;
+        const char* cancelledLine;
+        const char* dowAfter;  // the Dow label: the index page does not come after the cancel
+    } cases[] = {
+        {"the toolbar's update", [](frmMain& w) { w.ToolbarButton("update")->trigger(); }, "Operation Cancelled",
+         "n/a"},
+        {"Mail > Check Mail Now", [](frmMain& w) { w.mnuCheckMail->trigger(); }, "Mail check: Operation Cancelled",
+         "10000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::SilentServer mail;
+        ASSERT_TRUE(mail.ok());
+        testenv::LocalHttpServer& web = testenv::SharedHttpServer();
+        ASSERT_TRUE(web.ok() && web.reset());
+        ASSERT_TRUE(web.script({{"/cgi-bin/getquote.dll", QJsonObject{{"mode", "stall"}}}}));
+        SaveSetting(AppTitle(), "Settings", kIndexSiteKey, web.url(QString()));
+        SaveSetting(AppTitle(), "Settings", kQuoteSiteKey, web.url(QString()));
+        g_iQuoteService = 2;
+        g_bCheckUpdates = false;
+        g_iConnectionType = 1;
+        g_bShowStatus = true;
+        g_vntCheckMail = true;
+        g_bGetMail = true;
+        g_sPOPServer = "127.0.0.1";
+        g_iPOPPort = mail.port();
+        g_sPOPUserName = "tester";
+        g_sPOPPassword = "secret";
+        window->fraMarkets->SetLabel(MarketsDisplay::Dow, "10000.00");
+        StatusBox().setText(QString());
+        SetTimeScale(1.0);  // the real waits
+
+        qint64 cancelledAt = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (cancelledAt || !StatusForm() || !StatusForm()->isVisible() || mail.connections() == 0) return;
+            if (StatusForm()->lblStatus->text() != "Connecting to Mail Server") return;
+            StatusForm()->cmdCancel->click();
+            cancelledAt = MonotonicMs();
+        });
+        watch.start(10);
+
+        c.run(*window);
+        const qint64 took = MonotonicMs() - cancelledAt;
+        watch.stop();
+
+        ASSERT_GT(cancelledAt, 0) << "the progress window never showed the mail step";
+        std::cout << "[ " << c.name << " ended " << took << " ms after Cancel ]" << std::endl;
+        EXPECT_LT(took, 3000) << "it waited on a server that does not answer";
+        EXPECT_TRUE(mail.received().isEmpty()) << "said to a server that never greeted: " << mail.received().constData();
+        const QStringList lines = testenv::ActivityLines();
+        EXPECT_TRUE(lines.contains(c.cancelledLine)) << lines.join(" | ").toStdString();
+        EXPECT_FALSE(StatusWindow().IsLoaded());
+        EXPECT_EQ(window->fraMarkets->LabelText(MarketsDisplay::Dow), c.dowAfter);
     }
 }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -65,6 +66,29 @@ quint16 ClosedPort()
     const quint16 port = probe.serverPort();
     probe.close();
     return port;
+}
+
+SilentServer::SilentServer() : m_server(std::make_unique<QTcpServer>())
+{
+    m_server->listen(QHostAddress::LocalHost, 0);
+    QObject::connect(m_server.get(), &QTcpServer::newConnection, [this] {
+        while (QTcpSocket* s = m_server->nextPendingConnection()) {
+            ++m_connections;
+            QObject::connect(s, &QTcpSocket::readyRead, [this, s] { m_received += s->readAll(); });
+        }
+    });
+}
+
+SilentServer::~SilentServer() = default;
+
+bool SilentServer::ok() const
+{
+    return m_server->isListening();
+}
+
+quint16 SilentServer::port() const
+{
+    return m_server->serverPort();
 }
 
 } // namespace testenv

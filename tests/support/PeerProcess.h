@@ -10,6 +10,7 @@
 #include <memory>
 
 class QProcess;
+class QTcpServer;
 
 namespace testenv {
 
@@ -40,5 +41,26 @@ private:
 
 // A port on 127.0.0.1 with nothing listening on it.
 quint16 ClosedPort();
+
+// A server on 127.0.0.1 that takes every connection and never sends a byte
+// (a mail server that does not greet); it keeps what the clients send.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    bool ok() const;
+    quint16 port() const;
+    int connections() const { return m_connections; }
+    // Everything the clients sent, in the order it came.
+    const QByteArray& received() const { return m_received; }
+
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+private:
+    std::unique_ptr<QTcpServer> m_server;
+    int m_connections = 0;
+    QByteArray m_received;
+};
 
 } // namespace testenv

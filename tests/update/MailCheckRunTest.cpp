@@ -1,6 +1,7 @@
 // The menu's mail check run (connect, check, hang up) against a real Dovecot
 // and a scripted dial-up service, its transcript, the guard against a second
 // network run, the forwarding of the mail it finds, and the mail notice.
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "MailFixture.h"
@@ -142,7 +143,9 @@ TEST_F(MailCheckRunTest, TheActivityAndTrafficOfAWholeCheck)
 
     CheckMailAndPage(true);
 
-    const QString transcript = "Activity:\r\n" + ActivityLines().join("\r\n") + "\r\nTraffic:\r\n" + Traffic();
+    // The unique ids are the server's own: only their place is compared.
+    QString transcript = "Activity:\r\n" + ActivityLines().join("\r\n") + "\r\nTraffic:\r\n" + Traffic();
+    transcript.replace(QRegularExpression("(UIDL \\d+\r\nPOP Recv: \\+OK \\d+ )[\\x21-\\x7e]+\r\n"), "\\1<id>\r\n");
     const QString expected = "Activity:\r\n"
                              "Internet: Connection established...\r\n"
                              "Checking Mail...\r\n"
@@ -160,12 +163,16 @@ TEST_F(MailCheckRunTest, TheActivityAndTrafficOfAWholeCheck)
                              "POP Recv: +OK\r\n" + head1 + ".\r\n"
                              "POP Packet Sent: LIST 1\r\n"
                              "POP Recv: +OK 1 " + n1 + "\r\n"
+                             "POP Packet Sent: UIDL 1\r\n"
+                             "POP Recv: +OK 1 <id>\r\n"
                              "POP Packet Sent: RETR 1\r\n"
                              "POP Recv: +OK " + n1 + " octets\r\n" + QString::fromLatin1(smallBytes) + ".\r\n"
                              "TCP Packet Sent: TOP 2 0\r\n"
                              "POP Recv: +OK\r\n" + head2 + ".\r\n"
                              "POP Packet Sent: LIST 2\r\n"
                              "POP Recv: +OK 2 " + n2 + "\r\n"
+                             "POP Packet Sent: UIDL 2\r\n"
+                             "POP Recv: +OK 2 <id>\r\n"
                              "POP Packet Sent: QUIT\r\n"
                              "POP Recv: +OK Logging out.\r\n"
                              "POP Socket Closed...: \r\n";

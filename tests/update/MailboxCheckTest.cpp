@@ -210,6 +210,52 @@ TEST_F(DovecotMailboxTest, EveryFieldOfARowBelongsToOneMessageWhateverTheServerR
     expectRows({4, 6, 7, 4, 5}, {7});
 }
 
+// Look-alike messages: a sensor that sends its reading twice in one second,
+// once without a Message-ID and once with one it always uses. The header lines
+// and sizes are the same, the bodies differ. Dovecot gives each message a
+// unique id, by which each row keeps the text of its own message whatever is
+// deleted.
+TEST_F(DovecotMailboxTest, LookAlikeMessagesEachKeepTheirOwnTextAfterTheFirstIsDeleted)
+{
+    TestMail reading;
+    reading.from = QStringLiteral("Sensor <sensor@example.test>");
+    reading.subject = QStringLiteral("Reading");
+    reading.date = QStringLiteral("Wed, 03 Jan 2024 15:00:00 +0000");
+    TestMail e1 = reading, e2 = reading;
+    e1.body = QStringLiteral("Temperature 21.5 (E1)\r\n");
+    e2.body = QStringLiteral("Temperature 22.1 (E2)\r\n");
+    reading.messageId = QStringLiteral("<reading@sensor.example.test>");
+    TestMail s1 = reading, s2 = reading;
+    s1.body = QStringLiteral("Humidity 40.2 (S1)\r\n");
+    s2.body = QStringLiteral("Humidity 41.7 (S2)\r\n");
+    ASSERT_EQ(e1.bytes().size(), e2.bytes().size());
+    ASSERT_EQ(s1.bytes().size(), s2.bytes().size());
+    const QString e1Name = dovecot().addMessage(e1);
+    dovecot().addMessage(e2);
+    const QString s1Name = dovecot().addMessage(s1);
+    dovecot().addMessage(s2);
+
+    CheckMailbox(true);
+    ASSERT_EQ(g_iMailCount, 4);
+    const TestMail all[] = {e1, e2, s1, s2};
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(Row(n).Text, QString::fromLatin1(all[n - 1].bytes())) << "row " << n;
+    for (int n = 1; n <= 4; ++n) EXPECT_TRUE(Steps().contains(QStringLiteral("Receiving Message #%1").arg(n))) << n;
+
+    // The first of each pair is deleted elsewhere: E2 and S2 are now messages 1 and 2.
+    ASSERT_TRUE(dovecot().removeMessage(e1Name));
+    ASSERT_TRUE(dovecot().removeMessage(s1Name));
+    for (int check = 1; check <= 2; ++check) {
+        SCOPED_TRACE(check);
+        freshTranscript();
+        CheckMailbox(true);
+        ASSERT_EQ(g_iMailCount, 2);
+        EXPECT_EQ(Row(1).Text.toStdString(), e2.bytes().toStdString());
+        EXPECT_EQ(Row(2).Text.toStdString(), s2.bytes().toStdString());
+        // Told apart by their ids, they need not be downloaded again.
+        EXPECT_FALSE(Traffic().contains("RETR")) << Traffic().toStdString();
+    }
+}
+
 namespace {
 // A mailbox served by the scripted server: the messages as stored (CR LF line
 // ends), numbered from 1 as the server numbers them now; every command is noted.
@@ -262,15 +308,21 @@ TEST_F(MailTest, MessagesThatShareAnIdOrTheirDateSenderAndSubjectEachKeepTheirOw
     const struct {
         const char* name;
         QByteArray first, second;
+        // What the second and third checks download. Without unique ids from the
+        // server, two messages with the same header and size cannot be told
+        // apart: they are downloaded each time.
+        const char* again;
+        const char* afterTheDelete;
     } cases[] = {
         {"a resent message with the same Message-ID",
          "Message-ID: <same@x>\r\n" + common + "\r\nThe first text\r\n",
          "Resent-Date: Wed, 03 Jan 2024 08:00:00 +0000\r\nMessage-ID: <same@x>\r\n" + common +
-             "\r\nThe resent text, changed\r\n"},
+             "\r\nThe resent text, changed\r\n",
+         "", ""},
         {"no Message-ID, the same date, sender and subject", common + "\r\nOne text\r\n",
-         common + "\r\nAnother, longer text\r\n"},
+         common + "\r\nAnother, longer text\r\n", "", ""},
         {"a broken mailer: the same header and size", "Message-ID: <same@x>\r\n" + common + "\r\nText A\r\n",
-         "Message-ID: <same@x>\r\n" + common + "\r\nText B\r\n"},
+         "Message-ID: <same@x>\r\n" + common + "\r\nText B\r\n", "RETR 2|RETR 3", "RETR 1|RETR 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,17 +339,24 @@ TEST_F(MailTest, MessagesThatShareAnIdOrTheirDateSenderAndSubjectEachKeepTheirOw
         expectTexts({other, c.first, c.second});
         EXPECT_EQ(mailbox.takeRetrieves(), "RETR 1|RETR 2|RETR 3");
 
-        // Nothing changed on the server: each row keeps its own text, nothing is downloaded.
+        // Nothing changed on the server: each row keeps its own text.
         CheckMailbox(true);
         expectTexts({other, c.first, c.second});
-        EXPECT_EQ(mailbox.takeRetrieves(), "");
+        EXPECT_EQ(mailbox.takeRetrieves(), c.again);
 
         // The first message is deleted elsewhere: the two move up, each with its own text.
         mailbox.messages.removeFirst();
         CheckMailbox(true);
         ASSERT_EQ(g_iMailCount, 2);
         expectTexts({c.first, c.second});
-        EXPECT_EQ(mailbox.takeRetrieves(), "");
+        EXPECT_EQ(mailbox.takeRetrieves(), c.afterTheDelete);
+
+        // One of the look-alikes is deleted: the other has the one row that looked
+        // like it, but that row may have held the deleted one.
+        mailbox.messages.removeFirst();
+        CheckMailbox(true);
+        ASSERT_EQ(g_iMailCount, 1);
+        expectTexts({c.second});
     }
 }
 
@@ -348,7 +407,8 @@ TEST_F(DovecotMailboxTest, AWrongPasswordEndsTheCheckAndTheTableStaysAsItWas)
     EXPECT_EQ(Row(1).Subject, "from before");
     // The user is told why, in the server's words (the indicator keeps what the last check found).
     EXPECT_EQ(ActivityLines(),
-              (QStringList{"Checking Mail...", "The mail server refused the log-in: -ERR [AUTH] Authentication failed."}));
+              (QStringList{"Checking Mail...", "The mail server refused the log-in: -ERR [AUTH] Authentication failed. "
+                                                   "Check the user name and password in Settings > Options, Mail tab."}));
     EXPECT_TRUE(TrafficLines().contains("POP Packet Sent: PASS ****"));
     EXPECT_FALSE(Traffic().contains("Wr0ng-Pa55word"));
     EXPECT_FALSE(StatusBox().text().contains("Wr0ng-Pa55word"));
@@ -414,6 +474,7 @@ TEST_F(MailTest, AConnectionClosedInTheMiddleOfTheListingLeavesAUsableTable)
     ScriptedPopServer server([](const QByteArray& line) -> QByteArray {
         if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
         if (line == "STAT") return "+OK 3 300\r\n";
+        if (line.startsWith("UIDL")) return "-ERR not offered\r\n";
         if (line == "TOP 1 0") return header(1);
         if (line.startsWith("LIST ")) return "+OK " + line.mid(5) + " 100\r\n";
         if (line.startsWith("RETR 1")) return "+OK\r\nSubject: Note 1\r\n\r\nText\r\n.\r\n";
@@ -451,6 +512,7 @@ TEST_F(MailTest, AMessageTheServerWillNotGiveIsReportedAndTheNextOneTried)
     ScriptedPopServer server([](const QByteArray& line) -> QByteArray {
         if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
         if (line == "STAT") return "+OK 3 300\r\n";
+        if (line.startsWith("UIDL")) return "-ERR not offered\r\n";
         if (line == "TOP 1 0") return header(1);
         if (line == "TOP 2 0") return "-ERR no such message\r\n";
         if (line == "TOP 3 0") return "+OK 40 octets\r\nMessage-ID: <b3@x>\r\n\r\n.\r\n";
@@ -587,21 +649,24 @@ TEST_F(MailTest, MessageSizesBeyondWhatAnIntHoldsAreHeldAtTheLargestSize)
 
 TEST_F(MailTest, ARefusedLogInIsReportedWithTheServersWordsButNeverThePassword)
 {
+    const QString kCheckLogIn = " Check the user name and password in Settings > Options, Mail tab.";
     const struct {
         const char* name;
         QByteArray step;   // the command refused
         QByteArray reply;  // the refusal
         QString shown;     // the activity line
     } cases[] = {
-        {"the user name", "USER", "-ERR Unknown user\r\n", "The mail server refused the log-in: -ERR Unknown user"},
+        {"the user name", "USER", "-ERR Unknown user\r\n",
+         "The mail server refused the log-in: -ERR Unknown user" + kCheckLogIn},
         {"the password, the server repeating it", "PASS", "-ERR Password S3cret-pw is wrong\r\n",
-         "The mail server refused the log-in: -ERR Password **** is wrong"},
+         "The mail server refused the log-in: -ERR Password **** is wrong" + kCheckLogIn},
+        // Not a matter of the user name and password.
         {"the mailbox status", "STAT", "-ERR [IN-USE] Mailbox locked\r\n",
          "The mail server refused the log-in: -ERR [IN-USE] Mailbox locked"},
         {"control characters", "PASS", "-ERR bad\x1b[2J\x07 log-in\r\n",
-         "The mail server refused the log-in: -ERR bad?[2J? log-in"},
+         "The mail server refused the log-in: -ERR bad?[2J? log-in" + kCheckLogIn},
         {"an endless line", "PASS", "-ERR " + QByteArray(5000, 'x') + "\r\n",
-         "The mail server refused the log-in: -ERR " + QString(295, 'x') + "..."},
+         "The mail server refused the log-in: -ERR " + QString(295, 'x') + "..." + kCheckLogIn},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -637,6 +702,56 @@ TEST_F(MailTest, AServerThatIsNotThereGivesConnectionRefused)
                                                               "(mail server 127.0.0.1:%1)").arg(static_cast<quint16>(g_iPOPPort))}));
     EXPECT_TRUE(TrafficLines().contains("POP Winsock Error 61, WSAECONNREFUSED: Connection refused"))
         << Traffic().toStdString();
+}
+
+// Cancel pressed while the mail server has taken the connection but not
+// greeted: the check ends at once, and nothing at all is said to the server
+// (no log-in, no farewell that would wait for an answer).
+TEST_F(MailTest, ACancelWhileTheServerHasNotGreetedEndsTheCheckAtOnce)
+{
+    testenv::SilentServer silent;
+    ASSERT_TRUE(silent.ok());
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = silent.port();
+    g_sPOPUserName = "tester";
+    g_sPOPPassword = "secret";
+    g_iMailCount = 2;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (silent.connections() > 0 && HeadlessStatusWindow().StatusText() == "Connecting to Mail Server")
+            g_bCancelRequested = true;
+    });
+    press.start(5);
+
+    const qint64 start = MonotonicMs();
+    CheckMailbox(true);
+    const qint64 took = MonotonicMs() - start;
+
+    ASSERT_TRUE(g_bCancelRequested);
+    EXPECT_LT(took, 3000) << "it waited on a server that never greeted";
+    EXPECT_TRUE(silent.received().isEmpty()) << silent.received().constData();
+    EXPECT_EQ(g_iMailCount, 2);
+    EXPECT_EQ(ActivityLines(), QStringList{"Checking Mail..."});
+    EXPECT_FALSE(CIPOP1().isConnected());
+}
+
+// A port no document written by the program holds (edited by hand): no port is
+// tried, and the line names the one stored.
+TEST_F(MailTest, AStoredPortOutsideTheRangeFailsAndNamesThePort)
+{
+    for (const qint32 port : {70000, -110}) {
+        SCOPED_TRACE(port);
+        StatusBox().setText(QString());
+        LoadTerminal()->box().setText(QString());
+        g_sPOPServer = "127.0.0.1";
+        g_iPOPPort = port;
+        CheckMailbox(true);
+        EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...",
+                                                QStringLiteral("Mail check: the mail port %1 is not a port from 1 to "
+                                                               "65535 (set it in Settings > Options, Mail tab, Mail "
+                                                               "Port)").arg(port)}));
+        EXPECT_TRUE(Traffic().isEmpty()) << Traffic().toStdString();
+    }
 }
 
 // With no mail server set the check cannot start: the line says so and where it is set.

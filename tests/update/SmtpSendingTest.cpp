@@ -213,6 +213,47 @@ TEST_F(SmtpTest, AServerThatIsNotThereIsASocketError)
     EXPECT_TRUE(TrafficLines().contains("SMTP Winsock Error 61, WSAECONNREFUSED: Connection refused"));
 }
 
+// Cancel pressed while a server that took the connection has not greeted:
+// the send ends at once, says nothing to that server and is not tried again.
+TEST_F(SmtpTest, ACancelWhileTheServerHasNotGreetedEndsTheSendAtOnce)
+{
+    testenv::SilentServer silent;
+    ASSERT_TRUE(silent.ok());
+    g_iSMTPPort = silent.port();
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (silent.connections() > 0 && CISMTP1().isBusy()) g_bCancelRequested = true;
+    });
+    press.start(5);
+
+    const qint64 start = MonotonicMs();
+    send("IBM 101.50");
+    const qint64 took = MonotonicMs() - start;
+
+    ASSERT_TRUE(g_bCancelRequested);
+    EXPECT_LT(took, 3000) << "a farewell to a silent server waits 5 s";
+    EXPECT_EQ(silent.connections(), 1);
+    EXPECT_TRUE(silent.received().isEmpty()) << silent.received().constData();
+    EXPECT_TRUE(ActivityLines().isEmpty()) << ActivityLines().join('|').toStdString();
+    EXPECT_FALSE(CISMTP1().isConnected());
+}
+
+// A port no document written by the program holds (edited by hand): nothing is
+// sent, to the default port or any other, and the line names the port.
+TEST_F(SmtpTest, AStoredPortOutsideTheRangeFailsAndNamesThePort)
+{
+    for (const qint32 port : {70000, -25, 65536}) {
+        SCOPED_TRACE(port);
+        StatusBox().setText(QString());
+        g_iSMTPPort = port;
+        send("IBM 101.50");
+        EXPECT_EQ(ActivityLines(), QStringList{QStringLiteral("Unable to send message: the SMTP port %1 is not a port "
+                                                              "from 1 to 65535 (set it in Settings > Options, SMTP "
+                                                              "Paging tab, SMTP Port)").arg(port)});
+    }
+    EXPECT_TRUE(smtp().attempts().isEmpty());
+}
+
 TEST_F(SmtpTest, ASecondSendAskedForInsideTheWaitOfTheFirstIsRefused)
 {
     // A window or timer that runs while the control waits for the server asks

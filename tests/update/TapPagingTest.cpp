@@ -267,8 +267,8 @@ protected:
         g_bMailWaiting = true;
         g_bGetMail = true;
         g_bPageEmailHeaders = true;
-        g_MailMessages[1] = MailMessage{" mon, 1 jun ", "<1@x>", "", "ann@x", "old", "", 0, 10};
-        g_MailMessages[2] = MailMessage{" tue, 2 jun ", "<2@x>", "", "bob@x", "lunch", "", -1, 10};
+        g_MailMessages[1] = MailMessage{" mon, 1 jun ", "<1@x>", "", "ann@x", "old", "", 0, 10, ""};
+        g_MailMessages[2] = MailMessage{" tue, 2 jun ", "<2@x>", "", "bob@x", "lunch", "", -1, 10, ""};
     }
 };
 

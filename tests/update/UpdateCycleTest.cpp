@@ -128,7 +128,7 @@ protected:
         g_bMailWaiting = true;
         g_iMailCount = 1;
         g_iPOPMessageCount = 3;
-        g_MailMessages[1] = MailMessage{" Sat, 2 Jan 2027 09:01:00 ", "<m1@example>", "", "ann@example", "lunch?", "", -1, 120};
+        g_MailMessages[1] = MailMessage{" Sat, 2 Jan 2027 09:01:00 ", "<m1@example>", "", "ann@example", "lunch?", "", -1, 120, ""};
     }
 
     FakeDialUp dialup;
