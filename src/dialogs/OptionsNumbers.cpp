@@ -46,10 +46,10 @@ double LeadingValue(const QString& text)
 
 bool ProxyPortAcceptable(const QString& text)
 {
-    return text.trimmed().isEmpty() || ProxyPortNumber(text) > 0;
+    return text.trimmed().isEmpty() || PortNumber(text) > 0;
 }
 
-int ProxyPortNumber(const QString& text)
+int PortNumber(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return -1;

@@ -31,9 +31,9 @@ double LeadingValue(const QString& text);
 
 // A proxy port as typed: empty, or a whole number from 1 to 65535.
 bool ProxyPortAcceptable(const QString& text);
-// The port a proxy port text gives the HTTP client and the version checker,
-// or -1 when it gives none (empty, not a number, or outside 1 to 65535).
-int ProxyPortNumber(const QString& text);
+// The port a port box's text gives: a whole number from 1 to 65535, blanks
+// around it aside; -1 for any other text (empty, "1e3", "44397x", "80.5").
+int PortNumber(const QString& text);
 
 // A list's selected line: its 0-based position, -1 for none. Selecting a
 // position outside the list selects nothing.

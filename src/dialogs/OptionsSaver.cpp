@@ -76,11 +76,11 @@ bool ReadLeading16(const QString& t, qint16& v)
 {
     return LeadingNumber(t, v);
 }
-// A POP or SMTP port: the box's leading number, from 1 to 65535 as for the proxy.
+// A POP or SMTP port: a whole number from 1 to 65535, as for the proxy.
 bool ReadPort(const QString& t, qint32& v)
 {
-    qint32 port = 0;
-    if (!LeadingNumber(t, port) || port < 1 || port > 65535) return false;
+    const int port = PortNumber(t);
+    if (port < 1) return false;
     v = port;
     return true;
 }
@@ -217,7 +217,7 @@ void SaveConnection(frmOptions& f)
         g_HTTP->setProxyAddress(g_sProxyAddress);
         g_HTTP->setProxyServerName(g_sProxyHostName);
         g_HTTP->setUseProxy(g_bUseProxy);
-        const int port = ProxyPortNumber(g_sProxyPort);
+        const int port = PortNumber(g_sProxyPort);
         if (port > 0) g_HTTP->setHTTPPort(port);
     });
 }
@@ -339,7 +339,7 @@ void PushProxyToVersionChecker()
     if (!g_Orvanta) return;
     g_Orvanta->setUseProxy(g_bUseProxy);
     g_Orvanta->setProxyAddress(g_sProxyAddress);
-    const int port = ProxyPortNumber(g_sProxyPort);
+    const int port = PortNumber(g_sProxyPort);
     if (port > 0) g_Orvanta->setProxyPort(port);
     g_Orvanta->setProxyServer(g_sProxyHostName);
 }

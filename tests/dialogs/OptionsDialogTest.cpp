@@ -301,7 +301,7 @@ TEST_F(OptionsTest, SavingWritesEveryControlBack)
     Tick("chkGetMail", false);
     Tick("chkPageHeader", false);
     SetText("txtPOPServer", "pop2.example.test");
-    SetText("txtPOPPort", "12abc");
+    SetText("txtPOPPort", " 12 ");
     SetText("txtPOPUserName", "bob");
     SetText("txtPOPPassword", "bob-pw");
     // Stock News
@@ -501,11 +501,19 @@ TEST_F(OptionsTest, MailPortsFromOneTo65535AreSavedWithTheDocumentAndOthersRefus
     } cases[] = {
         {"44397", "65535", {}, 44397, 65535},
         {"1", " 40025", {}, 1, 40025},
+        {" 995 ", "587 ", {}, 995, 587},  // blanks around the number aside
         {"0", "25", pop},
         {"65536", "25", pop},
         {"-110", "25", pop},
         {"", "25", pop},
         {"abc", "25", pop},
+        // A box must hold the port and nothing else: not its leading number.
+        {"1e3", "25", pop},
+        {"44397x", "25", pop},
+        {"110.5", "25", pop},
+        {"+110", "25", pop},
+        {"110", "2 5", smtp},
+        {"110", "25smtp", smtp},
         {"110", "70000", smtp},
         {"110", "0", smtp},
         {"110", "", smtp},
@@ -522,9 +530,10 @@ TEST_F(OptionsTest, MailPortsFromOneTo65535AreSavedWithTheDocumentAndOthersRefus
         if (!c.refused.isEmpty()) {
             EXPECT_EQ(Boxes(), QStringList{c.refused});
             EXPECT_EQ(AllSettings(), before) << "nothing is written";
-            EXPECT_TRUE(frmOptions::Loaded() && frmOptions::Loaded()->isVisible()) << "the dialog stays open";
-            frmOptions::Loaded()->close();
-            viewerfixtures::Unload(frmOptions::Loaded());
+            frmOptions* dialog = frmOptions::Loaded();
+            ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog stays open: Save took a port it may not";
+            dialog->close();
+            viewerfixtures::Unload(dialog);
             continue;
         }
         EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
