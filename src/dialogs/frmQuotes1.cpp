@@ -216,6 +216,10 @@ frmQuotes1::frmQuotes1()
     resize(px(kDesignWidth), px(kDesignHeight));
 
     connect(TabStrip1, &QTabWidget::currentChanged, this, [this] { TabStrip1_Click(); });
+    // A click on the tab already selected changes nothing, but is a tab click all the same.
+    connect(TabStrip1, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == TabStrip1->currentIndex()) TabStrip1_Click();
+    });
     connect(chkDetails, &QCheckBox::toggled, this, [this] { chkDetails_Click(); });
     connect(tmrRefresh, &QTimer::timeout, this, [this] { tmrRefresh_Timer(); });
     connect(MSFlexGrid1, &FlexGrid::MouseUp, this,

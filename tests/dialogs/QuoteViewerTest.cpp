@@ -436,6 +436,31 @@ TEST_F(QuoteViewerTest, AfterATabClickTheTabDecidesReadNewsWhenTheViewerComesBac
     EXPECT_FALSE(f->mnuNews->isEnabled());
 }
 
+// A click on the tab that is already selected is a tab click too: the tab
+// rule decides "Read News" and quotes that wait are drawn.
+TEST_F(QuoteViewerTest, AClickOnTheSelectedTabIsATabClick)
+{
+    g_bGetNews = false;
+    frmQuotes1* f = frmQuotes1::ShowViewer();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    ASSERT_EQ(f->TabStrip1->currentIndex(), 0);
+    EXPECT_FALSE(f->mnuNews->isEnabled());  // headlines are off
+    AddQuote(g_StockQuotes, {"NEW", "New Co", "10", "1.00", "0.10", "50.00", 0, false});
+    g_bRefreshQuotes = true;
+
+    QTest::mouseClick(f->TabStrip1->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      f->TabStrip1->tabBar()->tabRect(0).center());
+
+    EXPECT_EQ(f->TabStrip1->currentIndex(), 0);
+    EXPECT_TRUE(f->mnuNews->isEnabled());  // the stock tab, whatever the setting says
+    EXPECT_FALSE(g_bRefreshQuotes);
+    EXPECT_EQ(f->MSFlexGrid1->TextMatrix(1, 0), "NEW");
+    // And it counts as a tab click from then on.
+    f->hide();
+    frmQuotes1::ShowViewer();
+    EXPECT_TRUE(f->mnuNews->isEnabled());
+}
+
 TEST_F(QuoteViewerTest, CtrlTabSwitchesTheTabsFromTheGrid)
 {
     frmQuotes1* f = frmQuotes1::ShowViewer();
