@@ -13,7 +13,22 @@ TextBox*& registeredBox()
     static TextBox* box = nullptr;
     return box;
 }
+StatusLineCapture*& innermostCapture()
+{
+    static StatusLineCapture* capture = nullptr;
+    return capture;
+}
 } // namespace
+
+StatusLineCapture::StatusLineCapture() : m_outer(innermostCapture())
+{
+    innermostCapture() = this;
+}
+
+StatusLineCapture::~StatusLineCapture()
+{
+    innermostCapture() = m_outer;
+}
 
 TextBox& StatusBox()
 {
@@ -32,4 +47,5 @@ void AddStatusLine(const QString& message)
     TrimTranscriptBefore(box);
     box.append(message + "   " + NowText() + "\r\n");
     if (g_LogFile) g_LogFile->LogMessage(message, nullptr);
+    for (StatusLineCapture* c = innermostCapture(); c; c = c->m_outer) c->m_lines.append(message);
 }

@@ -179,6 +179,18 @@ void OptionsConnectionTab::cmbEntries_Click()
     }
 }
 
+QString OptionsConnectionTab::FailedConnectionText(const QStringList& dialling)
+{
+    QStringList why;
+    for (const QString& line : dialling)
+        if (!line.startsWith(QLatin1String("Connecting to ")) && !line.startsWith(QLatin1String("Internet: ")) &&
+            !why.contains(line))
+            why << line;
+    if (why.isEmpty() && g_bCancelRequested) why << QStringLiteral("The dialling was cancelled.");
+    if (why.isEmpty()) return QStringLiteral("Failed to Connect...");
+    return QStringLiteral("Failed to Connect...\n\n") + why.join(QLatin1Char('\n'));
+}
+
 void OptionsConnectionTab::cmdTestConn_Click()
 {
     // The button works while "Use Dial-Up Networking" is chosen on the tab.
@@ -203,9 +215,11 @@ void OptionsConnectionTab::cmdTestConn_Click()
         StatusWindow().Load();
         if (g_bShowStatus) StatusWindow().Show();
         CIRAS& ras = LoadRas()->CIRAS1;
+        StatusLineCapture dialling;
         if (!RASDial(ras)) {
             AddStatusLine(QStringLiteral("Internet: Connection was not established..."));
-            MsgBox(QStringLiteral("Failed to Connect..."));
+            // The reason is in the activity box, behind this dialog: the box says it too.
+            MsgBox(FailedConnectionText(dialling.lines()));
         } else {
             MsgBox(QStringLiteral("Successful Connection!"));
             AddStatusLine(QStringLiteral("Internet: Connection established..."));

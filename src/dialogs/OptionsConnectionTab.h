@@ -2,6 +2,7 @@
 // The options dialog's "Internet Connection" tab: dial-up networking (the
 // phone-book entry, its user name and password, time-out and retries), a
 // direct connection or an external dialer, the HTTP proxy, and Test Connection.
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -33,6 +34,9 @@ public:
     void cmbEntries_Click();
     // Dials the entry shown with the user name and password shown, then hangs up.
     void cmdTestConn_Click();
+    // The box of a failed test dial: "Failed to Connect..." and why, from the
+    // activity lines the dialling wrote (each once, without the progress lines).
+    static QString FailedConnectionText(const QStringList& dialling);
 
     std::array<QRadioButton*, 3> optRASType{};
     QGroupBox* frameDUN = nullptr;

@@ -11,6 +11,7 @@
 #include "support/FakeModem.h"
 #include "support/MailPeers.h"
 #include "update/CommRun.h"
+#include "model/UpdateSettings.h"
 #include "update/RAS.h"
 
 using namespace optionstest;
@@ -20,6 +21,12 @@ using testenv::FakeDialUp;
 namespace {
 const QString kConnected = "Successful Connection!";
 const QString kNotConnected = "Failed to Connect...";
+// The failure box with the reasons the dialling wrote in the activity box.
+QString NotConnectedBecause(const QStringList& why)
+{
+    return kNotConnected + "\n\n" + why.join('\n');
+}
+const QString kDialUpMissing = NotConnectedBecause({"Error in RASDial:339", kSwitchedToDirectText});
 const QString kNumericSent = "You should receive the page 01-2-1234 shortly...";
 const QString kSent = "You should receive the page: This is a test message from Quorvane...";
 const QString kNotSent = "The test page could not be sent. The activity box says why.";
@@ -113,7 +120,9 @@ TEST_F(OptionsTrialsTest, AFailedTestConnectionSaysSoAndKeepsTheSettings)
     Open();
     SetText("txtRASPassword", "wrong");
     Click("cmdTestConn");
-    EXPECT_EQ(Boxes(), QStringList{kNotConnected});
+    // The reason is in the box, not only in the activity box behind the dialog.
+    EXPECT_EQ(Boxes(), QStringList{NotConnectedBecause({"Error: ERROR_AUTHENTICATION_FAILURE",
+                                                         "Unable to connect to the internet."})});
     EXPECT_TRUE(ActivityLines().contains("Internet: Connection was not established..."));
     EXPECT_EQ(dialup.LastPassword(), "wrong");
     EXPECT_EQ(g_sRASEntry, "Lakeside ISP");
@@ -157,7 +166,7 @@ TEST_F(OptionsTrialsTest, TestConnectionWithoutDialUpNetworkingShowsTheSwitchAnd
     Open();
     ASSERT_TRUE(Control<QAbstractButton>("optRASType(0)")->isChecked());
     Click("cmdTestConn");
-    EXPECT_EQ(Boxes(), QStringList{kNotConnected});
+    EXPECT_EQ(Boxes(), QStringList{kDialUpMissing});
     EXPECT_TRUE(ActivityLines().contains("Error in RASDial:339"));
     EXPECT_EQ(g_iConnectionType, 1) << "switched to the direct connection";
     // The tab shows the switch: the direct connection chosen, nothing to dial.
@@ -200,7 +209,7 @@ TEST_F(OptionsTrialsTest, ATrialOfDialUpWhereItIsMissingLeavesADirectDocumentUnc
     Open();
     Click("optRASType(0)");
     Click("cmdTestConn");
-    EXPECT_EQ(Boxes(), QStringList{kNotConnected});
+    EXPECT_EQ(Boxes(), QStringList{kDialUpMissing});
     EXPECT_TRUE(Control<QAbstractButton>("optRASType(1)")->isChecked());
     EXPECT_EQ(g_iConnectionType, 1);
     EXPECT_FALSE(g_bDocumentModified);
