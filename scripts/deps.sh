@@ -13,6 +13,15 @@ notes_shown=$build/notes-shown
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
+# On Debian, root rights through sudo come from the group sudo (admin and
+# wheel elsewhere). The sudoers file itself is not readable by the user.
+in_sudo_group() {
+  local group
+  for group in $(id -nG 2>/dev/null); do
+    case "$group" in sudo | admin | wheel) return 0 ;; esac
+  done
+  return 1
+}
 missing=()
 while read -r pkg; do
   case "$pkg" in ''|'#'*) continue ;; esac
@@ -42,15 +51,22 @@ note_once() {
 }
 # A service that this run installs (below) is disabled again. One that was there
 # before may be the user's own server: it is left alone, with a word on how
-# to disable it when the user does not need it.
+# to disable it when the user does not need it, in a form the user can run.
 services=()
 for entry in "${test_servers[@]}"; do
   pkg=${entry%%:*} service=${entry#*:}
   if installed "$pkg"; then
     if starts_at_boot "$service"; then
+      disable=(systemctl disable --now "$service")
+      if [ "$(id -u)" -eq 0 ]; then
+        how="(if you do not use it either:  $(shell_quote "${disable[@]}"))."
+      elif command -v sudo >/dev/null 2>&1 && { in_sudo_group || sudo -n true >/dev/null 2>&1; }; then
+        how="(if you do not use it either:  $(shell_quote sudo "${disable[@]}"))."
+      else
+        how="(if you do not use it either, run as root:  $(shell_quote "${disable[@]}"))."
+      fi
       note_once "$service-starts-at-boot" \
-        "Note: the system service $service starts at boot; the tests do not need it" \
-        "(if you do not use it either:  $(shell_quote sudo systemctl disable --now "$service"))."
+        "Note: the system service $service starts at boot; the tests do not need it" "$how"
     fi
   else
     services+=("$service")
@@ -62,7 +78,8 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 # What is left to do needs root: as root it is done directly, otherwise
-# through sudo. Without sudo, say what to run as root instead.
+# through sudo. Without sudo, say what to run as root instead (and the
+# second argument, when given, after that).
 cannot_sudo() {
   echo "$1" >&2
   echo "Run these commands as root (for example after \"su -\"):" >&2
@@ -72,6 +89,9 @@ cannot_sudo() {
     echo "    $(shell_quote systemctl disable --now "${services[@]}")" >&2
   fi
   echo "then run your command (./scripts/run.sh or ./scripts/test.sh) again." >&2
+  if [ $# -gt 1 ]; then
+    echo "$2" >&2
+  fi
   echo "The package list is $here/packages.txt." >&2
   exit 1
 }
@@ -86,10 +106,16 @@ if [ "$(id -u)" -ne 0 ]; then
   # wants one, even when another lets him run everything without. So first ask
   # sudo, without letting it prompt, to run apt-get the way the installation
   # does; only when that needs a password is it asked for, once: later sudo
-  # calls reuse what sudo remembers.
+  # calls reuse what sudo remembers. Without a terminal to ask on, sudo
+  # says a password is required whether or not it would then give root
+  # rights: the user's groups tell whether coming back on a terminal helps.
   if ! sudo -n "${as_root[@]:1}" apt-get --version >/dev/null 2>&1; then
     if ! { : </dev/tty; } 2>/dev/null; then
-      cannot_sudo "Installing the packages the program needs takes root rights: sudo wants $(id -un)'s password for it, and there is no terminal to ask for it on (run your command on a terminal instead)."
+      if in_sudo_group; then
+        cannot_sudo "Installing the packages the program needs takes root rights: sudo wants $(id -un)'s password for it, and there is no terminal to ask for it on (run your command on a terminal instead)."
+      fi
+      cannot_sudo "Installing the packages the program needs takes root rights, and $(id -un) is not in the group sudo, which is what gives root rights through sudo on Debian." \
+        "If a sudo rule of your own names you, run your command on a terminal: sudo asks for your password there."
     fi
     echo "Installing the packages the program needs takes root rights; sudo asks for your password."
     if ! sudo -v || ! sudo -n "${as_root[@]:1}" apt-get --version >/dev/null 2>&1; then

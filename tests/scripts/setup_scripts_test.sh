@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Tests of the set-up scripts (scripts/build.sh, scripts/deps.sh) in a copy
 # of them under a folder whose path holds a blank, a quote and "$", with the
-# system tools they call (sudo, apt-get, dpkg-query, systemctl) replaced by
-# stand-ins. Usage: setup_scripts_test.sh <case>; the cases are below.
+# system tools they call (sudo, apt-get, dpkg-query, systemctl, id) replaced
+# by stand-ins. Usage: setup_scripts_test.sh <case>; the cases are below.
 # The scripts run as a normal user: as root they run as "nobody".
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -36,12 +36,15 @@ fi
 
 # Runs scripts/deps.sh as the user; its output goes to $tmp/out, its exit
 # status to $status. With "terminal" it runs on a terminal where the answer
-# to a password prompt is typed.
+# to a password prompt is typed; with "root" it runs as root (only when the
+# test itself does).
 status=0
 run_deps() {
   give_to_user "$tmp"
   status=0
-  if [ "${1:-}" = terminal ]; then
+  if [ "${1:-}" = root ]; then
+    (cd "$tmp" && setsid -w bash "$clone/scripts/deps.sh") > "$tmp/out" 2>&1 </dev/null || status=$?
+  elif [ "${1:-}" = terminal ]; then
     printf 'secret\n' | (cd "$tmp" && script -qec "$(printf '%q ' "${as_user_words[@]}" bash "$clone/scripts/deps.sh")" /dev/null) \
       > "$tmp/out" 2>&1 || status=$?
   else
@@ -50,6 +53,7 @@ run_deps() {
 }
 show() { echo "--- output:"; cat "$tmp/out"; echo "--- calls:"; cat "$STUB_LOG" 2>/dev/null || true; }
 expect() { grep -qF -- "$1" "$tmp/out" || { show; fail "the output does not say: $1"; }; }
+never() { if grep -qF -- "$1" "$tmp/out"; then show; fail "the output says: $1"; fi; }
 # How many calls in the log start with $1.
 calls() { grep -c -- "^$1" "$STUB_LOG" 2>/dev/null || true; }
 
@@ -88,27 +92,41 @@ RepairCommandIsQuoted)
 
 PasswordOnlyWhenSudoWantsOne)
   # sudo that lets the user install without a password is never asked for
-  # one; one that wants a password asks once, on a terminal; without a
-  # terminal the commands to run as root are printed.
+  # one; one that wants a password asks once, on a terminal. Without a
+  # terminal the commands to run as root are printed, and only a user whom
+  # a sudo group gives root rights is told to come back on a terminal.
   echo quorvane-stub-package > "$clone/scripts/packages.txt"
   export STUB_INSTALLED="dovecot-core tinyproxy"
-  #  sudo      terminal  status  password prompts  apt-get install runs  says
+  as_root="    apt-get install -y --no-install-recommends quorvane-stub-package"
+  no_tty="there is no terminal to ask for it on (run your command on a terminal instead)"
+  no_group="is not in the group sudo, which is what gives root rights through sudo on Debian"
+  own_rule="If a sudo rule of your own names you, run your command on a terminal: sudo asks for your password there."
+  # The groups are separated by commas; "says" by "|".
+  #  sudo      groups       terminal  status  password prompts  apt-get install runs  says
   cases=(
-    "nopasswd  no        0       0                 2                     Installing 1 Debian packages"
-    "nopasswd  yes       0       0                 2                     Installing 1 Debian packages"
-    "password  yes       0       1                 2                     sudo asks for your password"
-    "password  no        1       0                 0                     apt-get install -y --no-install-recommends quorvane-stub-package"
+    "nopasswd  sudo         no        0       0                 2                     Installing 1 Debian packages"
+    "nopasswd  users        no        0       0                 2                     Installing 1 Debian packages"
+    "nopasswd  sudo         yes       0       0                 2                     Installing 1 Debian packages"
+    "password  sudo         yes       0       1                 2                     sudo asks for your password"
+    "password  users        yes       0       1                 2                     sudo asks for your password"
+    "password  sudo         no        1       0                 0                     $no_tty|$as_root"
+    "password  users,wheel  no        1       0                 0                     $no_tty|$as_root"
+    "password  users        no        1       0                 0                     $no_group|$as_root|$own_rule"
+    "password  sudoers      no        1       0                 0                     $no_group|$as_root|$own_rule"
+    "refused   users        yes       1       1                 0                     sudo did not give them to $user|$as_root"
   )
   for c in "${cases[@]}"; do
-    read -r mode terminal want_status want_prompts want_installs says <<< "$c"
+    read -r mode groups terminal want_status want_prompts want_installs says <<< "$c"
     rm -rf "$tmp/state" "$clone/build" && mkdir -p "$tmp/state"
-    export STUB_SUDO=$mode
+    export STUB_SUDO=$mode STUB_GROUPS=${groups//,/ }
     if [ "$terminal" = yes ]; then run_deps terminal; else run_deps; fi
-    [ "$status" -eq "$want_status" ] || { show; fail "$mode/$terminal: exit status $status, not $want_status"; }
-    [ "$(calls "sudo -v")" -le "$want_prompts" ] || { show; fail "$mode/$terminal: sudo -v was called"; }
-    [ "$(calls "password asked")" -eq "$want_prompts" ] || { show; fail "$mode/$terminal: password asked $(calls "password asked") times"; }
-    [ "$(calls "apt-get install")" -eq "$want_installs" ] || { show; fail "$mode/$terminal: apt-get install ran $(calls "apt-get install") times"; }
-    expect "$says"
+    [ "$status" -eq "$want_status" ] || { show; fail "$mode/$groups/$terminal: exit status $status, not $want_status"; }
+    [ "$(calls "sudo -v")" -le "$want_prompts" ] || { show; fail "$mode/$groups/$terminal: sudo -v was called"; }
+    [ "$(calls "password asked")" -eq "$want_prompts" ] || { show; fail "$mode/$groups/$terminal: password asked $(calls "password asked") times"; }
+    [ "$(calls "apt-get install")" -eq "$want_installs" ] || { show; fail "$mode/$groups/$terminal: apt-get install ran $(calls "apt-get install") times"; }
+    IFS='|' read -ra texts <<< "$says"
+    for text in "${texts[@]}"; do expect "$text"; done
+    case "$says" in *"$no_tty"*) ;; *) never "no terminal to ask" ;; esac
   done
   ;;
 
@@ -134,16 +152,32 @@ PackageOutputInALog)
 
 BootServiceNoteGivenOnce)
   # A Dovecot installed before that starts at boot is named once, not on
-  # every run.
+  # every run, with the command that disables it in the form the user can
+  # run: directly as root, through sudo when the user can use it, and
+  # otherwise as a command to run as root. (The row run as root is left out
+  # when the test does not run as root.)
   echo bash > "$clone/scripts/packages.txt"
-  export STUB_INSTALLED="bash dovecot-core tinyproxy" STUB_ENABLED=dovecot STUB_SUDO=nopasswd
-  run_deps
-  [ "$status" -eq 0 ] || { show; fail "the run failed"; }
-  expect "Note: the system service dovecot starts at boot"
-  expect "sudo systemctl disable --now dovecot"
-  run_deps
-  [ "$status" -eq 0 ] || { show; fail "the second run failed"; }
-  if grep -q "service dovecot" "$tmp/out"; then show; fail "the note is given again"; fi
+  export STUB_INSTALLED="bash dovecot-core tinyproxy" STUB_ENABLED=dovecot
+  #  run as  sudo      groups  says
+  cases=(
+    "root    password  users   (if you do not use it either:  systemctl disable --now dovecot)."
+    "user    nopasswd  users   (if you do not use it either:  sudo systemctl disable --now dovecot)."
+    "user    password  sudo    (if you do not use it either:  sudo systemctl disable --now dovecot)."
+    "user    password  users   (if you do not use it either, run as root:  systemctl disable --now dovecot)."
+  )
+  for c in "${cases[@]}"; do
+    read -r who mode groups says <<< "$c"
+    if [ "$who" = root ] && [ "$(id -u)" -ne 0 ]; then continue; fi
+    rm -rf "$tmp/state" "$clone/build" && mkdir -p "$tmp/state"
+    export STUB_SUDO=$mode STUB_GROUPS=$groups
+    if [ "$who" = root ]; then run_deps root; else run_deps; fi
+    [ "$status" -eq 0 ] || { show; fail "$who/$mode/$groups: the run failed"; }
+    expect "Note: the system service dovecot starts at boot"
+    expect "$says"
+    if [ "$who" = root ]; then run_deps root; else run_deps; fi
+    [ "$status" -eq 0 ] || { show; fail "$who/$mode/$groups: the second run failed"; }
+    if grep -q "service dovecot" "$tmp/out"; then show; fail "$who/$mode/$groups: the note is given again"; fi
+  done
   ;;
 
 *) fail "unknown case $1" ;;

@@ -2,7 +2,11 @@
 # that goes first on PATH. They act from environment variables:
 #   STUB_LOG        every sudo and apt-get call is appended here
 #   STUB_SUDO       nopasswd: sudo runs everything without a password;
-#                   password: sudo wants "secret", asked on the terminal by -v
+#                   password: sudo wants "secret", asked on the terminal by -v;
+#                   refused: sudo asks for the password on the terminal, then
+#                   says the user is not in the sudoers file and fails
+#   STUB_GROUPS     set: what "id -nG" prints (the user's groups); every
+#                   other id call, and "id -nG" when it is unset, is the real id
 #   STUB_INSTALLED  the packages dpkg-query reports as installed
 #   STUB_ENABLED    the services systemctl reports as enabled
 #   STUB_APT_FAIL   set: "apt-get install" fails
@@ -19,6 +23,10 @@ ask() {
   echo "password asked" >> "$STUB_LOG"
   printf '[sudo] password for %s: ' "$(id -un)" >/dev/tty
   IFS= read -r answer </dev/tty
+  if [ "$STUB_SUDO" = refused ]; then
+    echo "$(id -un) is not in the sudoers file." >&2
+    return 1
+  fi
   [ "$answer" = secret ] && touch "$stamp"
 }
 case "$1" in
@@ -59,6 +67,14 @@ if [ "$1" = is-enabled ]; then
   echo disabled; exit 1
 fi
 exit 0
+STUB
+  cat > "$bin/id" <<'STUB'
+#!/bin/bash
+if [ "$*" = -nG ] && [ -n "${STUB_GROUPS+set}" ]; then
+  echo "$STUB_GROUPS"
+  exit 0
+fi
+exec /usr/bin/id "$@"
 STUB
   chmod 755 "$bin"/*
 }
