@@ -2,6 +2,7 @@
 // minute tick starts, for every kind of scheduled update.
 #include <QCheckBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <vector>
@@ -335,8 +336,9 @@ TEST_F(ScheduleDecision, ATickThatComesBeforeItsMinuteWaitsForIt)
     now = QDateTime(tuesday, QTime(9, 40, 59, 900));
     frmMain w;
     w.lblTime->clear();
+    QSignalSpy ticks(&w.tmrMinute, &QTimer::timeout);
     // The timer fires while the clock still shows 9:40: it waits for 9:41.
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 1; }, 2000)) << "the minute timer never fired";
     EXPECT_TRUE(w.lblTime->text().isEmpty()) << qPrintable(w.lblTime->text());
     EXPECT_TRUE(w.tmrMinute.isActive());
     EXPECT_EQ(w.tmrMinute.interval(), 100);
