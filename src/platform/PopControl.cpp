@@ -115,26 +115,30 @@ int PopControl::Retrieve()
     return 0;
 }
 
+std::optional<QString> PopControl::answerAbout(const QString& verb, int n)
+{
+    const QString text = verb + ' ' + QString::number(n);
+    if (command(text, text, ReplyKind::Line) != 0) return std::nullopt;
+    static const QRegularExpression numbered(QStringLiteral("^\\+OK[ \\t]+(\\d+)[ \\t]+([^\\r\\n]*)"));
+    const auto m = numbered.match(QString::fromLatin1(reply()));
+    if (!m.hasMatch() || BoundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max()) != n) return std::nullopt;
+    return m.captured(2);
+}
+
 qint64 PopControl::MessageSize(int n)
 {
-    const QString text = "LIST " + QString::number(n);
-    if (command(text, text, ReplyKind::Line) != 0) return -1;
     // "+OK n size"
-    static const QRegularExpression list(QStringLiteral("^\\+OK\\s+(\\d+)\\s+(\\d+)"));
-    const auto m = list.match(QString::fromLatin1(reply()));
-    if (!m.hasMatch() || BoundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max()) != n) return -1;
-    return BoundedNumber(m.capturedView(2), std::numeric_limits<qint64>::max());
+    const std::optional<QString> size = answerAbout(QStringLiteral("LIST"), n);
+    if (!size || size->isEmpty() || !size->at(0).isDigit()) return -1;
+    return BoundedNumber(*size, std::numeric_limits<qint64>::max());
 }
 
 QString PopControl::UniqueId(int n)
 {
-    const QString text = "UIDL " + QString::number(n);
-    if (command(text, text, ReplyKind::Line) != 0) return QString();
     // "+OK n id": the id is 1 to 70 characters from "!" to "~".
-    static const QRegularExpression uidl(QStringLiteral("^\\+OK\\s+(\\d+) ([\\x21-\\x7e]{1,70})\\r?\\n"));
-    const auto m = uidl.match(QString::fromLatin1(reply()));
-    if (!m.hasMatch() || BoundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max()) != n) return QString();
-    return m.captured(2);
+    static const QRegularExpression id(QStringLiteral("^[\\x21-\\x7e]{1,70}$"));
+    const std::optional<QString> uid = answerAbout(QStringLiteral("UIDL"), n);
+    return uid && id.match(*uid).hasMatch() ? *uid : QString();
 }
 
 qint64 PopControl::BoundedNumber(QStringView digits, qint64 max)

@@ -154,14 +154,21 @@ EarlierRows g_earlierRows;
 // GetMessageHeader).
 bool readMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines);
 
+// The earlier row `from` (0: none) holds all the message will have: its text,
+// or none because its size kept it from being downloaded then and keeps it now.
+bool keepsEarlierText(int from, qint32 size, qint64 limit)
+{
+    return from > 0 && (!g_earlierRows.row(from).Text.isEmpty() || size >= limit);
+}
+
 // Gives row `row` (message n) the text of the earlier row `from` (0: none),
-// and downloads the message unless that text is the message's already (or its
-// size kept it from being downloaded then and keeps it now).
+// and downloads the message unless keepsEarlierText.
 void settleText(PopControl& pop, int row, int n, int from, qint64 limit)
 {
     MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
+    const bool kept = keepsEarlierText(from, message.Size, limit);
     if (from > 0) message.Text = g_earlierRows.give(from);
-    if (from > 0 && (!message.Text.isEmpty() || message.Size >= limit)) return;
+    if (kept) return;
     if (message.Size < limit) RetrieveMessage(pop, n);
     else AddStatusLine("Message #" + QString::number(n) + " was skipped due to size.");
 }
@@ -173,9 +180,16 @@ MailMessage* rowOf(int n)
 }
 } // namespace
 
-quint16 MailPort(qint32 setting)
+quint16 MailPort(qint32 setting, quint16 whenZero)
 {
+    if (setting == 0) return whenZero;
     return setting >= 1 && setting <= 65535 ? static_cast<quint16>(setting) : quint16(0);
+}
+
+QString NotAPortText(const QString& name, qint32 setting, const QString& where)
+{
+    return "the " + name + " " + QString::number(setting) +
+           " is not a port from 1 to 65535 (set it in Settings > Options, " + where + ")";
 }
 
 int MailRowOf(int n)
@@ -230,11 +244,10 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp)
 {
     g_bPOPReady = false;
     pop.Host = g_sPOPServer;
-    pop.Port = g_iPOPPort == 0 ? quint16(110) : MailPort(g_iPOPPort);
+    pop.Port = MailPort(g_iPOPPort, 110);
     if (pop.Port == 0) {
-        // Only a document edited by hand holds such a port: no other port is tried.
-        AddStatusLine("Mail check: the mail port " + QString::number(g_iPOPPort) +
-                      " is not a port from 1 to 65535 (set it in Settings > Options, Mail tab, Mail Port)");
+        AddStatusLine("Mail check: " + NotAPortText(QStringLiteral("mail port"), g_iPOPPort,
+                                                    QStringLiteral("Mail tab, Mail Port")));
         return false;
     }
     pop.UserName = g_sPOPUserName;
@@ -403,8 +416,7 @@ void CheckMailbox(bool bGetMail)
                 for (int r = 1; r <= rows; ++r)
                     if (read[static_cast<size_t>(r)] && lookAlike(g_MailMessages[static_cast<size_t>(r)], message)) ++same;
                 const int from = same == 1 ? g_earlierRows.match(message) : 0;
-                const bool settled = from > 0 && (!g_earlierRows.row(from).Text.isEmpty() || message.Size >= limit);
-                if (!settled && (g_bCancelRequested || g_bSocketError)) {
+                if (!keepsEarlierText(from, message.Size, limit) && (g_bCancelRequested || g_bSocketError)) {
                     // Not downloaded: the row stays as the last check left it, as the rows not read.
                     g_MailMessages[static_cast<size_t>(row)] = g_earlierRows.row(row);
                     g_MailMessages[static_cast<size_t>(row)].IsNew = 0;

@@ -34,10 +34,14 @@ bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines);
 // Downloads message n into its row's Text.
 void RetrieveMessage(PopControl& pop, int n);
 
-// The port a POP or SMTP port setting names: 1 to 65535 as it stands; any other
-// value (only a document edited by hand holds one) names none (0), so that the
-// connection fails rather than reaching another port.
-quint16 MailPort(qint32 setting);
+// The port a POP or SMTP port setting names: 1 to 65535 as it stands, 0 the
+// protocol's own port (whenZero); any other value (only a document edited by
+// hand holds one) names none (0), so that the connection fails rather than
+// reaching another port.
+quint16 MailPort(qint32 setting, quint16 whenZero);
+// The activity line's words for such a setting: "the <name> <setting> is not a
+// port from 1 to 65535 (set it in Settings > Options, <where>)".
+QString NotAPortText(const QString& name, qint32 setting, const QString& where);
 
 // The mail table row that describes message n of the last check (0 when none:
 // with more than 100 messages the rows hold the newest 100).

@@ -39,18 +39,17 @@ bool SendSMTPMessage(SmtpControl& smtp, QString& message)
         AddStatusLine("Unable to send message: the SMTP " + unsafe + " holds a line break.");
         return false;
     }
-    // 0 is the control's own port, 25; any other value outside 1 to 65535 (only
-    // a document edited by hand holds one) names no port, and no other is tried.
-    if (g_iSMTPPort != 0 && MailPort(g_iSMTPPort) == 0) {
-        AddStatusLine("Unable to send message: the SMTP port " + QString::number(g_iSMTPPort) +
-                      " is not a port from 1 to 65535 (set it in Settings > Options, SMTP Paging tab, SMTP Port)");
+    const quint16 port = MailPort(g_iSMTPPort, 25);
+    if (port == 0) {
+        AddStatusLine("Unable to send message: " + NotAPortText(QStringLiteral("SMTP port"), g_iSMTPPort,
+                                                                QStringLiteral("SMTP Paging tab, SMTP Port")));
         return false;
     }
     if (g_iConnectionType != 1 && !RASDial(LoadRas()->CIRAS1)) return false;
 
     smtp.ServerAddress = g_sSMTPHostAddress;
     smtp.ServerHostName = g_sSMTPHostName;
-    smtp.Port = MailPort(g_iSMTPPort);
+    smtp.Port = port;
     smtp.Recipient = g_sSMTPRecipient;
     smtp.Sender = g_sSMTPFrom;
     smtp.Domain = g_sSMTPDomain;
