@@ -1,6 +1,8 @@
 #include "platform/PopControl.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
 #include <limits>
 
 namespace {
@@ -133,12 +135,33 @@ qint64 PopControl::MessageSize(int n)
     return BoundedNumber(*size, std::numeric_limits<qint64>::max());
 }
 
-QString PopControl::UniqueId(int n)
+QHash<int, QString> PopControl::UniqueIds()
 {
-    // "+OK n id": the id is 1 to 70 characters from "!" to "~".
-    static const QRegularExpression id(QStringLiteral("^[\\x21-\\x7e]{1,70}$"));
-    const std::optional<QString> uid = answerAbout(QStringLiteral("UIDL"), n);
-    return uid && id.match(*uid).hasMatch() ? *uid : QString();
+    if (command(QStringLiteral("UIDL"), QStringLiteral("UIDL"), ReplyKind::MultiLine) != 0) return {};
+    // "n id" a line: the number without leading zeros, the id 1 to 70 characters from "!" to "~".
+    static const QRegularExpression line(QStringLiteral("^([1-9]\\d{0,9})[ \\t]+([\\x21-\\x7e]{1,70})[ \\t]*$"));
+    QHash<int, QString> ids;
+    QSet<int> twice;
+    QHash<QString, int> owner;
+    const QStringList lines = multiLineBody(reply()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString& text : lines) {
+        const auto m = line.match(text);
+        if (!m.hasMatch()) continue;
+        const qint64 n = BoundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max());
+        if (n > std::numeric_limits<int>::max()) continue;
+        const int number = static_cast<int>(n);
+        const QString id = m.captured(2);
+        if (ids.contains(number)) twice.insert(number);
+        const auto other = owner.constFind(id);
+        if (other != owner.constEnd() && *other != number) {
+            twice.insert(number);
+            twice.insert(*other);
+        }
+        ids.insert(number, id);
+        owner.insert(id, number);
+    }
+    for (const int number : std::as_const(twice)) ids.remove(number);
+    return ids;
 }
 
 qint64 PopControl::BoundedNumber(QStringView digits, qint64 max)

@@ -50,9 +50,11 @@ public:
     // The size in bytes of message n as the server lists it (LIST n), at most
     // the largest 64-bit value; -1 when the server gives none.
     qint64 MessageSize(int n);
-    // The server's unique id of message n (UIDL n), which stays the message's
-    // own from check to check; empty when the server gives none.
-    QString UniqueId(int n);
+    // The server's unique ids (UIDL), which stay each message's own from check
+    // to check, by message number, in one listing. A message whose line is
+    // missing, not "number id", or shared with another message (the same number
+    // or id twice) has none; a server that refuses the listing gives none.
+    QHash<int, QString> UniqueIds();
     // The number a server states with the decimal digits that digits starts
     // with (none: 0), no larger than max: a server that states more is taken at max.
     static qint64 BoundedNumber(QStringView digits, qint64 max);

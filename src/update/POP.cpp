@@ -1,5 +1,6 @@
 #include "update/POP.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <array>
 #include <limits>
@@ -96,9 +97,11 @@ bool lookAlike(const MailMessage& a, const MailMessage& b)
 
 // The rows as the check before this one left them. A message takes the text
 // of an earlier row only when that row held this very message: the row with
-// its unique id where the server gives ids; without one, the only earlier row
-// that looks like it, and only while no other message of this check looks
-// like it too (the caller counts those). Each row gives its text once at most.
+// its unique id where the server gives it one; without one, the only earlier
+// row that looks like it, when that row had no id either (a row known by its
+// id gives its text to the message with that id alone), and only while no
+// other message of this check looks like it too (the caller counts those).
+// Each row gives its text once at most.
 class EarlierRows {
 public:
     void take()
@@ -127,7 +130,9 @@ public:
                 found = k;
             }
         }
-        return alike == 1 && m_rows[static_cast<size_t>(found)].free ? found : 0;
+        if (alike != 1) return 0;
+        const Earlier& e = m_rows[static_cast<size_t>(found)];
+        return e.free && e.row.Uid.isEmpty() ? found : 0;
     }
     // Row k's text, given once.
     QString give(int k)
@@ -393,29 +398,35 @@ void CheckMailbox(bool bGetMail)
             // Rows without a unique id whose one look-alike earlier row may give its
             // text: only when no other message of this check looks like them too.
             std::vector<int> alike;
-            bool askIds = true;  // until the server shows it gives none
-            for (int row = 1; row <= rows; ++row) {
+            // Every message's id in one listing (none when the server gives none).
+            const QHash<int, QString> ids = rows > 0 ? pop.UniqueIds() : QHash<int, QString>();
+            for (int row = 1; row <= rows && !g_bCancelRequested; ++row) {
                 // The offset first: the number of the first row plus the row may not fit an int.
                 const int n = g_firstMessage + (row - 1);
                 if (readMessageHeader(tcp, pop, n, 0)) {
                     read[static_cast<size_t>(row)] = 1;
                     MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
-                    if (askIds) {
-                        message.Uid = pop.UniqueId(n);
-                        askIds = !message.Uid.isEmpty();
-                    }
+                    message.Uid = ids.value(n);
                     const int from = g_earlierRows.match(message);
                     if (from > 0 && message.Uid.isEmpty()) alike.push_back(row);
                     else settleText(pop, row, n, from, limit);
                 }
-                if (g_bCancelRequested) break;
             }
+            // Which earlier row each look-alike may take its text from, decided for
+            // all of them before any row is put back below (a row put back is no
+            // longer a look-alike of this check's messages).
+            std::vector<int> source;
             for (const int row : alike) {
                 const MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
                 int same = 0;
                 for (int r = 1; r <= rows; ++r)
                     if (read[static_cast<size_t>(r)] && lookAlike(g_MailMessages[static_cast<size_t>(r)], message)) ++same;
-                const int from = same == 1 ? g_earlierRows.match(message) : 0;
+                source.push_back(same == 1 ? g_earlierRows.match(message) : 0);
+            }
+            for (size_t i = 0; i < alike.size(); ++i) {
+                const int row = alike[i];
+                const int from = source[i];
+                const MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
                 if (!keepsEarlierText(from, message.Size, limit) && (g_bCancelRequested || g_bSocketError)) {
                     // Not downloaded: the row stays as the last check left it, as the rows not read.
                     g_MailMessages[static_cast<size_t>(row)] = g_earlierRows.row(row);

@@ -27,9 +27,10 @@ bool ConnectMailServer(PopControl& pop, TcpControl& tcp);
 // Reads the header of message n (TOP n lines) and makes its row anew; true when
 // the whole header came. The row keeps a text only when it is this message's:
 // the one downloaded when the message was seen before, under whatever number.
-// A mailbox check tells messages apart by the server's unique ids (UIDL); where
-// there are none, an earlier row gives its text only when it is the one row
-// with the same header lines and size, and no other message now has them.
+// A mailbox check tells messages apart by the server's unique ids (one UIDL
+// listing a check); a message without one takes an earlier row's text only
+// when that row had no id either and is the one row with the same header lines
+// and size, and no other message now has them.
 bool GetMessageHeader(TcpControl& tcp, PopControl& pop, int n, int lines);
 // Downloads message n into its row's Text.
 void RetrieveMessage(PopControl& pop, int n);

@@ -145,7 +145,7 @@ TEST_F(MailCheckRunTest, TheActivityAndTrafficOfAWholeCheck)
 
     // The unique ids are the server's own: only their place is compared.
     QString transcript = "Activity:\r\n" + ActivityLines().join("\r\n") + "\r\nTraffic:\r\n" + Traffic();
-    transcript.replace(QRegularExpression("(UIDL \\d+\r\nPOP Recv: \\+OK \\d+ )[\\x21-\\x7e]+\r\n"), "\\1<id>\r\n");
+    transcript.replace(QRegularExpression("\r\n(\\d+) [\\x21-\\x7e]+(?=\r\n)"), "\r\n\\1 <id>");
     const QString expected = "Activity:\r\n"
                              "Internet: Connection established...\r\n"
                              "Checking Mail...\r\n"
@@ -159,20 +159,19 @@ TEST_F(MailCheckRunTest, TheActivityAndTrafficOfAWholeCheck)
                              "POP Recv: +OK Logged in.\r\n"
                              "POP Packet Sent: STAT\r\n"
                              "POP Recv: +OK 2 " + QString::number(smallBytes.size() + largeBytes.size()) + "\r\n"
+                             // One listing of every message's id.
+                             "POP Packet Sent: UIDL\r\n"
+                             "POP Recv: +OK\r\n1 <id>\r\n2 <id>\r\n.\r\n"
                              "TCP Packet Sent: TOP 1 0\r\n"
                              "POP Recv: +OK\r\n" + head1 + ".\r\n"
                              "POP Packet Sent: LIST 1\r\n"
                              "POP Recv: +OK 1 " + n1 + "\r\n"
-                             "POP Packet Sent: UIDL 1\r\n"
-                             "POP Recv: +OK 1 <id>\r\n"
                              "POP Packet Sent: RETR 1\r\n"
                              "POP Recv: +OK " + n1 + " octets\r\n" + QString::fromLatin1(smallBytes) + ".\r\n"
                              "TCP Packet Sent: TOP 2 0\r\n"
                              "POP Recv: +OK\r\n" + head2 + ".\r\n"
                              "POP Packet Sent: LIST 2\r\n"
                              "POP Recv: +OK 2 " + n2 + "\r\n"
-                             "POP Packet Sent: UIDL 2\r\n"
-                             "POP Recv: +OK 2 <id>\r\n"
                              "POP Packet Sent: QUIT\r\n"
                              "POP Recv: +OK Logging out.\r\n"
                              "POP Socket Closed...: \r\n";

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "MailFixture.h"
 #include "platform/PopControl.h"
@@ -268,6 +269,13 @@ public:
     }
     QList<QByteArray> messages;
     QByteArrayList seen;
+    // The lines of the server's unique-id listing ("n id\r\n" each, as the
+    // server gives them for UIDL, or line by line for "UIDL n"); none: the
+    // server refuses both.
+    std::optional<QByteArray> uidl;
+    // The command at which the connection drops, and the one during which the
+    // user presses Cancel.
+    QByteArray dropAt, cancelAt;
 
     // The RETR commands seen ("RETR 1|RETR 2"), and forgets the commands.
     std::string takeRetrieves()
@@ -283,6 +291,9 @@ private:
     QByteArray answer(const QByteArray& line)
     {
         seen << line;
+        if (line == dropAt) return QByteArray();
+        if (line == cancelAt) g_bCancelRequested = true;
+        if (line.startsWith("UIDL")) return uniqueIds(line.mid(5));
         if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
         if (line == "STAT") return "+OK " + QByteArray::number(messages.size()) + " 0\r\n";
         const QByteArrayList words = line.split(' ');
@@ -293,6 +304,14 @@ private:
         if (words[0] == "TOP") return "+OK\r\n" + raw.left(raw.indexOf("\r\n\r\n") + 4) + ".\r\n";
         if (words[0] == "RETR") return "+OK\r\n" + raw + ".\r\n";
         return "-ERR\r\n";
+    }
+    QByteArray uniqueIds(const QByteArray& number) const
+    {
+        if (!uidl) return "-ERR not offered\r\n";
+        if (number.isEmpty()) return "+OK\r\n" + *uidl + ".\r\n";
+        for (const QByteArray& l : uidl->split('\n'))
+            if (l.startsWith(number + ' ')) return "+OK " + l.trimmed() + "\r\n";
+        return "-ERR no such message\r\n";
     }
     ScriptedPopServer m_server;
 };
@@ -358,6 +377,140 @@ TEST_F(MailTest, MessagesThatShareAnIdOrTheirDateSenderAndSubjectEachKeepTheirOw
         ASSERT_EQ(g_iMailCount, 1);
         expectTexts({c.second});
     }
+}
+
+namespace {
+// Two messages that look alike (the same header lines and size) and another.
+const QByteArray kReadingHead = "Date: Wed, 03 Jan 2024 15:00:00 +0000\r\nFrom: sensor@x\r\nSubject: Reading\r\n\r\n";
+const QByteArray kFirstReading = kReadingHead + "Temperature 21.5\r\n";
+const QByteArray kSecondReading = kReadingHead + "Temperature 22.1\r\n";
+QByteArray note(const char* subject)
+{
+    return "Message-ID: <" + QByteArray(subject) + "@x>\r\nSubject: " + subject + "\r\n\r\nText of " + subject + "\r\n";
+}
+} // namespace
+
+// A check cut off (the connection drops, or Cancel) after every header came
+// but before the look-alikes' texts were settled: each row ends with its own
+// message's text, or as the last check left it, never with a look-alike's
+// header over another message's text.
+TEST_F(MailTest, ACheckCutBeforeTheTextsAreSettledLeavesNoRowWithAnotherMessagesText)
+{
+    const QByteArray deleted = note("Deleted"), quote = note("Quote"), fresh = note("Fresh");
+    ASSERT_EQ(kFirstReading.size(), kSecondReading.size());
+    const struct {
+        const char* name;
+        const char* dropAt;
+        const char* cancelAt;
+        // Rows 1 to 4 after the cut check: the text each shows.
+        QList<QByteArray> texts;
+    } cases[] = {
+        // The new message's download breaks: the look-alikes are put back.
+        {"the connection drops", "RETR 4", "", {deleted, quote, quote, ""}},
+        // Cancel is pressed while the new message's header comes, after the look-alikes'.
+        {"Cancel", "", "TOP 4 0", {deleted, quote, quote, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_MailMessages.fill(MailMessage{});
+        ScriptedMailbox mailbox;
+        mailbox.messages = {deleted, kFirstReading, quote};
+        CheckMailbox(true);
+        ASSERT_EQ(Row(2).Text.toStdString(), kFirstReading.toStdString());
+        const MailMessage earlier[] = {Row(1), Row(2), Row(3)};
+
+        // The first message is deleted, a look-alike of the reading and a new one come.
+        mailbox.messages = {kFirstReading, quote, kSecondReading, fresh};
+        mailbox.dropAt = c.dropAt;
+        mailbox.cancelAt = c.cancelAt;
+        CheckMailbox(true);
+        g_bCancelRequested = false;
+
+        for (int n = 1; n <= 4; ++n) EXPECT_EQ(Row(n).Text.toStdString(), c.texts[n - 1].toStdString()) << "row " << n;
+        // A row put back is the earlier row whole: its header with its text.
+        EXPECT_EQ(Row(1).Header, earlier[0].Header);
+        EXPECT_EQ(Row(3).Header, earlier[2].Header);
+        EXPECT_FALSE(Row(3).Text.contains("Temperature"));
+    }
+}
+
+// Where the server gives unique ids, a message that comes without one in the
+// listing takes no text from a row that was known by its id: the look-alike
+// of a deleted message is downloaded. Each check asks for the ids once.
+TEST_F(MailTest, AMessageWithoutAnIdInTheListingTakesNoTextFromARowKnownByItsId)
+{
+    const QByteArray quote = note("Quote");
+    const struct {
+        const char* name;
+        std::optional<QByteArray> listing;
+        const char* cancelAt;
+    } cases[] = {
+        {"its line is missing", QByteArray("1 uq\r\n"), ""},
+        {"its line names a number the mailbox does not have", QByteArray("1 uq\r\n3 uy\r\n"), ""},
+        {"its line repeats another message's number", QByteArray("1 uq\r\n1 uy\r\n"), ""},
+        {"its line holds two words", QByteArray("1 uq\r\n2 uy z\r\n"), ""},
+        {"its id is longer than an id may be", "1 uq\r\n2 " + QByteArray(71, 'y') + "\r\n", ""},
+        {"its id is another message's too", QByteArray("1 uq\r\n2 uq\r\n"), ""},
+        {"the number has a sign", QByteArray("1 uq\r\n+2 uy\r\n"), ""},
+        {"the listing is refused", std::nullopt, ""},
+        {"Cancel during the listing", QByteArray("1 uq\r\n2 uy\r\n"), "UIDL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_MailMessages.fill(MailMessage{});
+        ScriptedMailbox mailbox;
+        mailbox.messages = {kFirstReading, quote};
+        mailbox.uidl = QByteArray("1 ux\r\n2 uq\r\n");
+        CheckMailbox(true);
+        ASSERT_EQ(Row(1).Uid, "ux");
+        ASSERT_EQ(mailbox.takeRetrieves(), "RETR 1|RETR 2");
+
+        // The reading is deleted and a look-alike arrives: the same header
+        // lines and size, another text.
+        mailbox.messages = {quote, kSecondReading};
+        mailbox.uidl = c.listing;
+        mailbox.cancelAt = c.cancelAt;
+        CheckMailbox(true);
+        const bool cancelled = g_bCancelRequested;
+        g_bCancelRequested = false;
+
+        EXPECT_EQ(mailbox.seen.count("UIDL"), 1) << mailbox.seen.join('|').toStdString();
+        if (cancelled) {
+            // Nothing was read: the rows stay as the last check left them.
+            EXPECT_EQ(Row(1).Text.toStdString(), kFirstReading.toStdString());
+            EXPECT_EQ(Row(2).Text.toStdString(), quote.toStdString());
+            continue;
+        }
+        EXPECT_EQ(Row(1).Text.toStdString(), quote.toStdString());
+        EXPECT_EQ(Row(2).Text.toStdString(), kSecondReading.toStdString());
+        EXPECT_TRUE(mailbox.takeRetrieves().find("RETR 2") != std::string::npos);
+    }
+}
+
+// A listing that names every message keeps each row's text by its id, with
+// one UIDL a check and no download of a message already held.
+TEST_F(MailTest, OneIdListingACheckKeepsEachTextByItsId)
+{
+    g_MailMessages.fill(MailMessage{});
+    ScriptedMailbox mailbox;
+    const QByteArray quote = note("Quote");
+    mailbox.messages = {kFirstReading, quote, kSecondReading};
+    mailbox.uidl = QByteArray("1 ux\r\n2 uq\r\n3 uy\r\n");
+    CheckMailbox(true);
+    EXPECT_EQ(mailbox.takeRetrieves(), "RETR 1|RETR 2|RETR 3");
+
+    // The first is deleted: the others move up, each keeping its own text.
+    mailbox.messages.removeFirst();
+    mailbox.uidl = QByteArray("1 uq\r\n2 uy\r\n");
+    CheckMailbox(true);
+
+    EXPECT_EQ(Row(1).Text.toStdString(), quote.toStdString());
+    EXPECT_EQ(Row(2).Text.toStdString(), kSecondReading.toStdString());
+    QByteArrayList asked;
+    for (const QByteArray& line : std::as_const(mailbox.seen))
+        if (line.startsWith("UIDL")) asked << line;
+    EXPECT_EQ(asked, QByteArrayList{"UIDL"});
+    EXPECT_EQ(mailbox.takeRetrieves(), "");
 }
 
 TEST_F(DovecotMailboxTest, CountingOnlySendsNoTopAndLeavesTheRows)
@@ -729,9 +882,37 @@ TEST_F(MailTest, ACancelWhileTheServerHasNotGreetedEndsTheCheckAtOnce)
 
     ASSERT_TRUE(g_bCancelRequested);
     EXPECT_LT(took, 3000) << "it waited on a server that never greeted";
+    // What the program sent may still be on its way: the server reads until the connection is closed.
+    EXPECT_TRUE(silent.WaitUntilClosed(5000)) << "the connection was left open";
     EXPECT_TRUE(silent.received().isEmpty()) << silent.received().constData();
     EXPECT_EQ(g_iMailCount, 2);
     EXPECT_EQ(ActivityLines(), QStringList{"Checking Mail..."});
+    EXPECT_FALSE(CIPOP1().isConnected());
+}
+
+// A mail server that takes the connection and never greets: when the wait for
+// the greeting ends, the connection is closed with nothing said to the server
+// (no log-in, no farewell), and the check says it could not go on.
+TEST_F(MailTest, AServerThatNeverGreetsIsLeftWhenTheWaitEndsWithNothingSent)
+{
+    testenv::SilentServer silent;
+    ASSERT_TRUE(silent.ok());
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = silent.port();
+    g_sPOPUserName = "tester";
+    g_sPOPPassword = "secret";
+    g_iMailCount = 2;
+    SetTimeScale(0.02);
+
+    CheckMailbox(true);
+
+    EXPECT_TRUE(silent.WaitUntilClosed(5000)) << "the connection was left open";
+    EXPECT_EQ(silent.connections(), 1);
+    EXPECT_TRUE(silent.received().isEmpty()) << silent.received().constData();
+    EXPECT_EQ(g_iMailCount, 2);
+    EXPECT_EQ(ActivityLines(), (QStringList{"Checking Mail...", QStringLiteral("Winsock Error using POP: Connection timed "
+                                                                              "out (mail server 127.0.0.1:%1)")
+                                                                  .arg(silent.port())}));
     EXPECT_FALSE(CIPOP1().isConnected());
 }
 
