@@ -161,6 +161,12 @@ frmMessage::~frmMessage()
     ForgetLoadedWindow(this);
 }
 
+void frmMessage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    txtMessage->setFocus();
+}
+
 void frmMessage::Load()
 {
     CentreOnScreen(this);
@@ -200,5 +206,8 @@ void frmMessage::cmdSendNow_Click()
     // The window may have been closed while the send waited.
     if (!self) return;
     cmdSendNow->setEnabled(true);
+    // Disabled for the send, Send Now gave the focus away to Clear, where a
+    // blank would wipe the text: the typing goes back to the message box.
+    txtMessage->setFocus();
     if (outcome == SendOutcome::Sent) hide();
 }

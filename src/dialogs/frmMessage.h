@@ -57,4 +57,8 @@ public:
     QPushButton* cmdSendNow = nullptr;
     QPushButton* cmdClear = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+protected:
+    // Typing goes to the message box whenever the window is shown.
+    void showEvent(QShowEvent* event) override;
 };

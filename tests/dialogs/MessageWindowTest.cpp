@@ -291,3 +291,39 @@ TEST_F(MessageWindowTest, RefusedWhileAnotherRunHoldsTheLine)
     EXPECT_TRUE(modem.transcript().isEmpty());
     EXPECT_FALSE(f->isHidden());
 }
+
+// Keys typed after a send reach the message box, whether the window was hidden
+// by the send and opened again or left open by a failure: neither lost on
+// Clear, nor a blank that presses it and wipes the text.
+TEST_F(MessageWindowTest, TypingAfterASendGoesToTheMessageBox)
+{
+    g_bDigitalPager = true;
+    g_iDigitalDelay = 0;
+    const struct {
+        const char* name;
+        const char* modemScript;
+        bool hidden;
+    } cases[] = {{"sent, opened again", "{}", true}, {"failed, left open", R"({"dials": ["BUSY"]})", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::FakeModem modem(c.modemScript);
+        ASSERT_TRUE(modem.started());
+        frmMessage* f = frmMessage::ShowMessage();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+        // Keys go wherever the focus is, as the user's do.
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), "1234");
+        ASSERT_EQ(f->txtMessage->toPlainText(), "1234");
+        QTest::mouseClick(f->cmdSendNow, Qt::LeftButton);
+        ASSERT_EQ(f->isHidden(), c.hidden);
+        if (c.hidden) {
+            EXPECT_EQ(frmMessage::ShowMessage(), f);
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), "56 78");
+
+        EXPECT_EQ(f->txtMessage->toPlainText(), "123456 78");
+        EXPECT_EQ(f->focusWidget(), f->txtMessage);
+        Unload(f);
+    }
+}
