@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/Wait.h"
 #include "support/TestEnv.h"
 
 namespace testenv {
@@ -75,11 +76,20 @@ SilentServer::SilentServer() : m_server(std::make_unique<QTcpServer>())
         while (QTcpSocket* s = m_server->nextPendingConnection()) {
             ++m_connections;
             QObject::connect(s, &QTcpSocket::readyRead, [this, s] { m_received += s->readAll(); });
+            QObject::connect(s, &QTcpSocket::disconnected, [this, s] {
+                m_received += s->readAll();
+                ++m_closed;
+            });
         }
     });
 }
 
 SilentServer::~SilentServer() = default;
+
+bool SilentServer::WaitUntilClosed(int ms)
+{
+    return WaitUntil(MonotonicMs() + ms, [this] { return m_closed >= m_connections; });
+}
 
 bool SilentServer::ok() const
 {

@@ -53,6 +53,10 @@ public:
     int connections() const { return m_connections; }
     // Everything the clients sent, in the order it came.
     const QByteArray& received() const { return m_received; }
+    // Lets events run until every connection taken has been closed by its
+    // client, all it sent read: what received() holds is then all there is.
+    // False when one is still open after ms.
+    bool WaitUntilClosed(int ms);
 
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
@@ -60,6 +64,7 @@ public:
 private:
     std::unique_ptr<QTcpServer> m_server;
     int m_connections = 0;
+    int m_closed = 0;
     QByteArray m_received;
 };
 

@@ -233,6 +233,8 @@ TEST_F(SmtpTest, ACancelWhileTheServerHasNotGreetedEndsTheSendAtOnce)
     ASSERT_TRUE(g_bCancelRequested);
     EXPECT_LT(took, 3000) << "a farewell to a silent server waits 5 s";
     EXPECT_EQ(silent.connections(), 1);
+    // What the program sent may still be on its way: the server reads until the connection is closed.
+    EXPECT_TRUE(silent.WaitUntilClosed(5000)) << "the connection was left open";
     EXPECT_TRUE(silent.received().isEmpty()) << silent.received().constData();
     EXPECT_TRUE(ActivityLines().isEmpty()) << ActivityLines().join('|').toStdString();
     EXPECT_FALSE(CISMTP1().isConnected());
