@@ -38,25 +38,29 @@ starts_at_boot() {
   fi
   compgen -G "/etc/rc[2-5].d/S[0-9][0-9]$1" >/dev/null
 }
-# Prints the note named by its first argument (the rest is the text) unless
-# it was given before in this build folder.
-note_once() {
+# Whether the note named by the argument was given before in this build folder.
+note_given() {
+  [ -f "$notes_shown" ] && grep -qxF "$1" "$notes_shown"
+}
+# Prints the note named by its first argument (the rest is the text) and
+# remembers that it was given.
+note() {
   local key=$1
   shift
-  if [ -f "$notes_shown" ] && grep -qxF "$key" "$notes_shown"; then
-    return 0
-  fi
   echo "$@" >&2
   mkdir -p "$build" && echo "$key" >> "$notes_shown"
 }
 # A service that this run installs (below) is disabled again. One that was there
 # before may be the user's own server: it is left alone, with a word on how
 # to disable it when the user does not need it, in a form the user can run.
+# The note is given once, and sudo is asked whether it serves the user only
+# for a note that is given: sudo reports each call of a user outside the
+# sudoers file (and by default mails the administrator about it).
 services=()
 for entry in "${test_servers[@]}"; do
   pkg=${entry%%:*} service=${entry#*:}
   if installed "$pkg"; then
-    if starts_at_boot "$service"; then
+    if starts_at_boot "$service" && ! note_given "$service-starts-at-boot"; then
       disable=(systemctl disable --now "$service")
       if [ "$(id -u)" -eq 0 ]; then
         how="(if you do not use it either:  $(shell_quote "${disable[@]}"))."
@@ -65,7 +69,7 @@ for entry in "${test_servers[@]}"; do
       else
         how="(if you do not use it either, run as root:  $(shell_quote "${disable[@]}"))."
       fi
-      note_once "$service-starts-at-boot" \
+      note "$service-starts-at-boot" \
         "Note: the system service $service starts at boot; the tests do not need it" "$how"
     fi
   else
@@ -117,7 +121,8 @@ if [ "$(id -u)" -ne 0 ]; then
       cannot_sudo "Installing the packages the program needs takes root rights, and $(id -un) is not in the group sudo, which is what gives root rights through sudo on Debian." \
         "If a sudo rule of your own names you, run your command on a terminal: sudo asks for your password there."
     fi
-    echo "Installing the packages the program needs takes root rights; sudo asks for your password."
+    # A user whom sudo gives no rights may be refused without being asked.
+    echo "Installing the packages the program needs takes root rights; sudo may ask for your password."
     if ! sudo -v || ! sudo -n "${as_root[@]:1}" apt-get --version >/dev/null 2>&1; then
       cannot_sudo "Installing the packages the program needs takes root rights, and sudo did not give them to $(id -un)."
     fi

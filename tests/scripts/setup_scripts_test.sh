@@ -4,14 +4,28 @@
 # system tools they call (sudo, apt-get, dpkg-query, systemctl, id) replaced
 # by stand-ins. Usage: setup_scripts_test.sh <case>; the cases are below.
 # The scripts run as a normal user: as root they run as "nobody".
+#
+# Nothing of the caller's environment reaches the scripts or the stand-ins:
+# not the QUORVANE_BUILD_DIR, QUORVANE_SANITIZE or CMAKE_BUILD_TYPE of the
+# caller's own build (the scripts would write into that folder), nor STUB_*,
+# a BASH_ENV, a CDPATH, the locale or a PATH of his. The test starts again in
+# an empty environment with the system's PATH; below it sets HOME, SHELL (the
+# shell that script(1) runs the scripts in) and STUB_LOG, and each case the
+# STUB_* it needs. Everything is written into its own temporary folder.
+if [ "${1:-}" != --in-empty-environment ]; then
+  exec env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin /bin/bash "$0" --in-empty-environment "$@"
+fi
+shift
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/scripts/stubs.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 tmp=$(mktemp -d /tmp/quorvane-scripts.XXXXXX)
-trap 'rm -rf "$tmp"' EXIT
+# A case may leave a folder without write permission behind when it fails.
+trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
+export HOME="$tmp" SHELL=/bin/bash
 # The clone's parent folder: blank, quote, "$" and command substitutions
 # that must never run.
 parent="$tmp/my wo'rk \$HOME \$(touch pwned) \`touch pwned\`"
@@ -94,34 +108,39 @@ PasswordOnlyWhenSudoWantsOne)
   # sudo that lets the user install without a password is never asked for
   # one; one that wants a password asks once, on a terminal. Without a
   # terminal the commands to run as root are printed, and only a user whom
-  # a sudo group gives root rights is told to come back on a terminal.
+  # a sudo group gives root rights is told to come back on a terminal. On a
+  # terminal the user is told that sudo may ask for the password: sudo
+  # refuses a user it gives no rights without asking.
   echo quorvane-stub-package > "$clone/scripts/packages.txt"
   export STUB_INSTALLED="dovecot-core tinyproxy"
   as_root="    apt-get install -y --no-install-recommends quorvane-stub-package"
+  may_ask="takes root rights; sudo may ask for your password."
+  refused="sudo did not give them to $user"
   no_tty="there is no terminal to ask for it on (run your command on a terminal instead)"
   no_group="is not in the group sudo, which is what gives root rights through sudo on Debian"
   own_rule="If a sudo rule of your own names you, run your command on a terminal: sudo asks for your password there."
   # The groups are separated by commas; "says" by "|".
-  #  sudo      groups       terminal  status  password prompts  apt-get install runs  says
+  #  sudo      groups       terminal  status  sudo -v  password prompts  apt-get install runs  says
   cases=(
-    "nopasswd  sudo         no        0       0                 2                     Installing 1 Debian packages"
-    "nopasswd  users        no        0       0                 2                     Installing 1 Debian packages"
-    "nopasswd  sudo         yes       0       0                 2                     Installing 1 Debian packages"
-    "password  sudo         yes       0       1                 2                     sudo asks for your password"
-    "password  users        yes       0       1                 2                     sudo asks for your password"
-    "password  sudo         no        1       0                 0                     $no_tty|$as_root"
-    "password  users,wheel  no        1       0                 0                     $no_tty|$as_root"
-    "password  users        no        1       0                 0                     $no_group|$as_root|$own_rule"
-    "password  sudoers      no        1       0                 0                     $no_group|$as_root|$own_rule"
-    "refused   users        yes       1       1                 0                     sudo did not give them to $user|$as_root"
+    "nopasswd  sudo         no        0       0        0                 2                     Installing 1 Debian packages"
+    "nopasswd  users        no        0       0        0                 2                     Installing 1 Debian packages"
+    "nopasswd  sudo         yes       0       0        0                 2                     Installing 1 Debian packages"
+    "password  sudo         yes       0       1        1                 2                     $may_ask"
+    "password  users        yes       0       1        1                 2                     $may_ask"
+    "password  sudo         no        1       0        0                 0                     $no_tty|$as_root"
+    "password  users,wheel  no        1       0        0                 0                     $no_tty|$as_root"
+    "password  users        no        1       0        0                 0                     $no_group|$as_root|$own_rule"
+    "password  sudoers      no        1       0        0                 0                     $no_group|$as_root|$own_rule"
+    "refused   users        yes       1       1        1                 0                     $may_ask|$refused|$as_root"
+    "norights  users        yes       1       1        0                 0                     $may_ask|$refused|$as_root"
   )
   for c in "${cases[@]}"; do
-    read -r mode groups terminal want_status want_prompts want_installs says <<< "$c"
+    read -r mode groups terminal want_status want_validations want_prompts want_installs says <<< "$c"
     rm -rf "$tmp/state" "$clone/build" && mkdir -p "$tmp/state"
     export STUB_SUDO=$mode STUB_GROUPS=${groups//,/ }
     if [ "$terminal" = yes ]; then run_deps terminal; else run_deps; fi
     [ "$status" -eq "$want_status" ] || { show; fail "$mode/$groups/$terminal: exit status $status, not $want_status"; }
-    [ "$(calls "sudo -v")" -le "$want_prompts" ] || { show; fail "$mode/$groups/$terminal: sudo -v was called"; }
+    [ "$(calls "sudo -v")" -eq "$want_validations" ] || { show; fail "$mode/$groups/$terminal: sudo -v called $(calls "sudo -v") times"; }
     [ "$(calls "password asked")" -eq "$want_prompts" ] || { show; fail "$mode/$groups/$terminal: password asked $(calls "password asked") times"; }
     [ "$(calls "apt-get install")" -eq "$want_installs" ] || { show; fail "$mode/$groups/$terminal: apt-get install ran $(calls "apt-get install") times"; }
     IFS='|' read -ra texts <<< "$says"
@@ -154,8 +173,9 @@ BootServiceNoteGivenOnce)
   # A Dovecot installed before that starts at boot is named once, not on
   # every run, with the command that disables it in the form the user can
   # run: directly as root, through sudo when the user can use it, and
-  # otherwise as a command to run as root. (The row run as root is left out
-  # when the test does not run as root.)
+  # otherwise as a command to run as root. A run that does not give the
+  # note again asks nothing of sudo. (The row run as root is left out when
+  # the test does not run as root.)
   echo bash > "$clone/scripts/packages.txt"
   export STUB_INSTALLED="bash dovecot-core tinyproxy" STUB_ENABLED=dovecot
   #  run as  sudo      groups  says
@@ -174,9 +194,11 @@ BootServiceNoteGivenOnce)
     [ "$status" -eq 0 ] || { show; fail "$who/$mode/$groups: the run failed"; }
     expect "Note: the system service dovecot starts at boot"
     expect "$says"
+    : > "$STUB_LOG"
     if [ "$who" = root ]; then run_deps root; else run_deps; fi
     [ "$status" -eq 0 ] || { show; fail "$who/$mode/$groups: the second run failed"; }
     if grep -q "service dovecot" "$tmp/out"; then show; fail "$who/$mode/$groups: the note is given again"; fi
+    [ "$(calls sudo)" -eq 0 ] || { show; fail "$who/$mode/$groups: sudo was called for a note not given again"; }
   done
   ;;
 

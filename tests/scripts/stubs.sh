@@ -4,7 +4,9 @@
 #   STUB_SUDO       nopasswd: sudo runs everything without a password;
 #                   password: sudo wants "secret", asked on the terminal by -v;
 #                   refused: sudo asks for the password on the terminal, then
-#                   says the user is not in the sudoers file and fails
+#                   says the user is not in the sudoers file and fails;
+#                   norights: sudo refuses the user without asking for a
+#                   password (with -n it says one is required, as above)
 #   STUB_GROUPS     set: what "id -nG" prints (the user's groups); every
 #                   other id call, and "id -nG" when it is unset, is the real id
 #   STUB_INSTALLED  the packages dpkg-query reports as installed
@@ -29,10 +31,11 @@ ask() {
   fi
   [ "$answer" = secret ] && touch "$stamp"
 }
+refuse() { echo "Sorry, user $(id -un) may not run sudo." >&2; exit 1; }
 case "$1" in
-  -v) ask; exit ;;
+  -v) [ "$STUB_SUDO" != norights ] || refuse; ask; exit ;;
   -n) shift; authenticated || { echo "sudo: a password is required" >&2; exit 1; } ;;
-  *) authenticated || ask || exit 1 ;;
+  *) [ "$STUB_SUDO" != norights ] || refuse; authenticated || ask || exit 1 ;;
 esac
 case "$1" in
   env) exec "$@" ;;
