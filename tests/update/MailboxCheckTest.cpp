@@ -857,6 +857,19 @@ TEST_F(MailTest, AServerThatIsNotThereGivesConnectionRefused)
         << Traffic().toStdString();
 }
 
+namespace {
+// Points the mailbox settings at a server that takes the connection and never
+// greets; the last check counted two messages.
+void useSilentServer(const testenv::SilentServer& silent)
+{
+    g_sPOPServer = "127.0.0.1";
+    g_iPOPPort = silent.port();
+    g_sPOPUserName = "tester";
+    g_sPOPPassword = "secret";
+    g_iMailCount = 2;
+}
+} // namespace
+
 // Cancel pressed while the mail server has taken the connection but not
 // greeted: the check ends at once, and nothing at all is said to the server
 // (no log-in, no farewell that would wait for an answer).
@@ -864,11 +877,7 @@ TEST_F(MailTest, ACancelWhileTheServerHasNotGreetedEndsTheCheckAtOnce)
 {
     testenv::SilentServer silent;
     ASSERT_TRUE(silent.ok());
-    g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = silent.port();
-    g_sPOPUserName = "tester";
-    g_sPOPPassword = "secret";
-    g_iMailCount = 2;
+    useSilentServer(silent);
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [&] {
         if (silent.connections() > 0 && HeadlessStatusWindow().StatusText() == "Connecting to Mail Server")
@@ -897,11 +906,7 @@ TEST_F(MailTest, AServerThatNeverGreetsIsLeftWhenTheWaitEndsWithNothingSent)
 {
     testenv::SilentServer silent;
     ASSERT_TRUE(silent.ok());
-    g_sPOPServer = "127.0.0.1";
-    g_iPOPPort = silent.port();
-    g_sPOPUserName = "tester";
-    g_sPOPPassword = "secret";
-    g_iMailCount = 2;
+    useSilentServer(silent);
     SetTimeScale(0.02);
 
     CheckMailbox(true);
