@@ -1,8 +1,9 @@
 #include "platform/PopControl.h"
 
+#include <QList>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -117,22 +118,15 @@ int PopControl::Retrieve()
     return 0;
 }
 
-std::optional<QString> PopControl::answerAbout(const QString& verb, int n)
-{
-    const QString text = verb + ' ' + QString::number(n);
-    if (command(text, text, ReplyKind::Line) != 0) return std::nullopt;
-    static const QRegularExpression numbered(QStringLiteral("^\\+OK[ \\t]+(\\d+)[ \\t]+([^\\r\\n]*)"));
-    const auto m = numbered.match(QString::fromLatin1(reply()));
-    if (!m.hasMatch() || BoundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max()) != n) return std::nullopt;
-    return m.captured(2);
-}
-
 qint64 PopControl::MessageSize(int n)
 {
+    const QString text = "LIST " + QString::number(n);
+    if (command(text, text, ReplyKind::Line) != 0) return -1;
     // "+OK n size"
-    const std::optional<QString> size = answerAbout(QStringLiteral("LIST"), n);
-    if (!size || size->isEmpty() || !size->at(0).isDigit()) return -1;
-    return BoundedNumber(*size, std::numeric_limits<qint64>::max());
+    static const QRegularExpression list(QStringLiteral("^\\+OK[ \\t]+(\\d+)[ \\t]+(\\d+)"));
+    const auto m = list.match(QString::fromLatin1(reply()));
+    if (!m.hasMatch() || BoundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max()) != n) return -1;
+    return BoundedNumber(m.capturedView(2), std::numeric_limits<qint64>::max());
 }
 
 QHash<int, QString> PopControl::UniqueIds()
@@ -140,27 +134,23 @@ QHash<int, QString> PopControl::UniqueIds()
     if (command(QStringLiteral("UIDL"), QStringLiteral("UIDL"), ReplyKind::MultiLine) != 0) return {};
     // "n id" a line: the number without leading zeros, the id 1 to 70 characters from "!" to "~".
     static const QRegularExpression line(QStringLiteral("^([1-9]\\d{0,9})[ \\t]+([\\x21-\\x7e]{1,70})[ \\t]*$"));
-    QHash<int, QString> ids;
-    QSet<int> twice;
-    QHash<QString, int> owner;
+    QList<std::pair<int, QString>> listed;
+    QHash<int, int> perNumber;
+    QHash<QString, int> perId;
     const QStringList lines = multiLineBody(reply()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (const QString& text : lines) {
         const auto m = line.match(text);
         if (!m.hasMatch()) continue;
         const qint64 n = BoundedNumber(m.capturedView(1), std::numeric_limits<qint64>::max());
         if (n > std::numeric_limits<int>::max()) continue;
-        const int number = static_cast<int>(n);
-        const QString id = m.captured(2);
-        if (ids.contains(number)) twice.insert(number);
-        const auto other = owner.constFind(id);
-        if (other != owner.constEnd() && *other != number) {
-            twice.insert(number);
-            twice.insert(*other);
-        }
-        ids.insert(number, id);
-        owner.insert(id, number);
+        listed.append({static_cast<int>(n), m.captured(2)});
+        ++perNumber[static_cast<int>(n)];
+        ++perId[m.captured(2)];
     }
-    for (const int number : std::as_const(twice)) ids.remove(number);
+    // A number or an id listed twice cannot be trusted for either message.
+    QHash<int, QString> ids;
+    for (const auto& [number, id] : std::as_const(listed))
+        if (perNumber.value(number) == 1 && perId.value(id) == 1) ids.insert(number, id);
     return ids;
 }
 

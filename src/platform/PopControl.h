@@ -11,7 +11,6 @@
 // leaves the control: the packet-sent event shows it as "****".
 #include <QHash>
 #include <QString>
-#include <optional>
 
 #include "platform/LineClient.h"
 
@@ -87,9 +86,6 @@ Q_SIGNALS:
 
 private:
     int command(const QString& text, const QString& shown, ReplyKind kind);
-    // Sends "<verb> n" and gives the rest of the answer "+OK n <rest>" (up to
-    // its line end); nothing when the server refused or named another message.
-    std::optional<QString> answerAbout(const QString& verb, int n);
 
     int m_socketNumber = 0;
     int m_messageCount = 0;

@@ -396,8 +396,12 @@ void CheckMailbox(bool bGetMail)
             for (int row = 1; row <= rows; ++row) g_MailMessages[static_cast<size_t>(row)].IsNew = 0;
             std::vector<char> read(static_cast<size_t>(rows) + 1, 0);
             // Rows without a unique id whose one look-alike earlier row may give its
-            // text: only when no other message of this check looks like them too.
-            std::vector<int> alike;
+            // text (from): only when no other message of this check looks like them too.
+            struct Alike {
+                int row;
+                int from = 0;
+            };
+            std::vector<Alike> alike;
             // Every message's id in one listing (none when the server gives none).
             const QHash<int, QString> ids = rows > 0 ? pop.UniqueIds() : QHash<int, QString>();
             for (int row = 1; row <= rows && !g_bCancelRequested; ++row) {
@@ -408,24 +412,21 @@ void CheckMailbox(bool bGetMail)
                     MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
                     message.Uid = ids.value(n);
                     const int from = g_earlierRows.match(message);
-                    if (from > 0 && message.Uid.isEmpty()) alike.push_back(row);
+                    if (from > 0 && message.Uid.isEmpty()) alike.push_back({row});
                     else settleText(pop, row, n, from, limit);
                 }
             }
             // Which earlier row each look-alike may take its text from, decided for
             // all of them before any row is put back below (a row put back is no
             // longer a look-alike of this check's messages).
-            std::vector<int> source;
-            for (const int row : alike) {
-                const MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
+            for (Alike& a : alike) {
+                const MailMessage& message = g_MailMessages[static_cast<size_t>(a.row)];
                 int same = 0;
                 for (int r = 1; r <= rows; ++r)
                     if (read[static_cast<size_t>(r)] && lookAlike(g_MailMessages[static_cast<size_t>(r)], message)) ++same;
-                source.push_back(same == 1 ? g_earlierRows.match(message) : 0);
+                if (same == 1) a.from = g_earlierRows.match(message);
             }
-            for (size_t i = 0; i < alike.size(); ++i) {
-                const int row = alike[i];
-                const int from = source[i];
+            for (const auto& [row, from] : alike) {
                 const MailMessage& message = g_MailMessages[static_cast<size_t>(row)];
                 if (!keepsEarlierText(from, message.Size, limit) && (g_bCancelRequested || g_bSocketError)) {
                     // Not downloaded: the row stays as the last check left it, as the rows not read.

@@ -277,14 +277,20 @@ public:
     // user presses Cancel.
     QByteArray dropAt, cancelAt;
 
-    // The RETR commands seen ("RETR 1|RETR 2"), and forgets the commands.
-    std::string takeRetrieves()
+    // The commands seen that start with the given text ("RETR 1|RETR 2").
+    std::string commandsOf(const char* start) const
     {
         QByteArrayList out;
         for (const QByteArray& line : std::as_const(seen))
-            if (line.startsWith("RETR ")) out << line;
-        seen.clear();
+            if (line.startsWith(start)) out << line;
         return out.join('|').toStdString();
+    }
+    // The RETR commands seen, and forgets the commands.
+    std::string takeRetrieves()
+    {
+        const std::string retrieves = commandsOf("RETR ");
+        seen.clear();
+        return retrieves;
     }
 
 private:
@@ -506,10 +512,7 @@ TEST_F(MailTest, OneIdListingACheckKeepsEachTextByItsId)
 
     EXPECT_EQ(Row(1).Text.toStdString(), quote.toStdString());
     EXPECT_EQ(Row(2).Text.toStdString(), kSecondReading.toStdString());
-    QByteArrayList asked;
-    for (const QByteArray& line : std::as_const(mailbox.seen))
-        if (line.startsWith("UIDL")) asked << line;
-    EXPECT_EQ(asked, QByteArrayList{"UIDL"});
+    EXPECT_EQ(mailbox.commandsOf("UIDL"), "UIDL");
     EXPECT_EQ(mailbox.takeRetrieves(), "");
 }
 
