@@ -99,7 +99,7 @@ SendOutcome SendModemPage(const QString& text)
 SendOutcome SendImmediateMessage(const QString& text)
 {
     CommRun run(QStringLiteral("Immediate message"));
-    if (!run.okOrReport()) return SendOutcome::Failed;
+    if (!run.okOrReport()) return SendOutcome::Refused;
     // A Cancel left over from an earlier run does not stop this one.
     g_bCancelRequested = false;
     if (g_bDigitalPager) return SendNumericPage(text);
@@ -112,7 +112,8 @@ QString SendOutcomeText(SendOutcome outcome)
     switch (outcome) {
     case SendOutcome::Sent: return QStringLiteral("Immediate Message: Sent");
     case SendOutcome::Cancelled: return QStringLiteral("Immediate Message: Cancelled");
-    case SendOutcome::Failed: break;
+    case SendOutcome::Failed:
+    case SendOutcome::Refused: break;
     }
     return QStringLiteral("Immediate Message: Not Sent");
 }
@@ -199,7 +200,10 @@ void frmMessage::cmdSendNow_Click()
     // The send keeps the windows running: one send at a time from this window.
     cmdSendNow->setEnabled(false);
     const SendOutcome outcome = SendImmediateMessage(txtMessage->toPlainText());
-    StatusWindow().Unload();
+    // A refused send leaves the run that holds the line alone: its progress
+    // window (and Cancel) stay, and no box stops its waits; the activity box
+    // says why.
+    if (outcome != SendOutcome::Refused) StatusWindow().Unload();
     AddStatusLine(SendOutcomeText(outcome));
     if (outcome == SendOutcome::Failed)
         MsgBox(QStringLiteral("The message was not sent.  The activity box says why."), vbOKOnly + vbExclamation);

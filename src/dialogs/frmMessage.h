@@ -17,12 +17,13 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-// How a send ended.
-enum class SendOutcome { Sent, Failed, Cancelled };
+// How a send ended; Refused: it never started, another network run holding the line.
+enum class SendOutcome { Sent, Failed, Cancelled, Refused };
 
 // Sends text at once by the road the settings select (numeric pager first,
 // then e-mail, then the modem's alphanumeric pager) and tells how it ended.
-// Refused (Failed) while another network run holds the line.
+// Refused while another network run holds the line: that run, and its
+// progress window, are left alone.
 SendOutcome SendImmediateMessage(const QString& text);
 
 // The activity line that reports an outcome.

@@ -285,9 +285,12 @@ TEST_F(MessageWindowTest, RefusedWhileAnotherRunHoldsTheLine)
     testenv::FakeModem modem;
     ASSERT_TRUE(modem.started());
     CommRun update(QStringLiteral("Update"));
+    progress.Show();
     frmMessage* f = Send("IBM 101.50");
     EXPECT_EQ(ActivityLines(), (QStringList{CommRunRefusedText("Immediate message"), "Immediate Message: Not Sent"}));
-    EXPECT_EQ(boxes.prompts(), QStringList{kNotSentBox});
+    // The running update keeps its progress window, and no box holds up its waits.
+    EXPECT_TRUE(progress.IsVisible());
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join(" | ").toStdString();
     EXPECT_TRUE(modem.transcript().isEmpty());
     EXPECT_FALSE(f->isHidden());
 }

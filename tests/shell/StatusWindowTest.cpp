@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -23,10 +25,47 @@
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
 #include "shell/MarketsFrame.h"
+#include "dialogs/frmMessage.h"
 #include "shell/frmStatus.h"
 #include "support/PeerProcess.h"
 #include "update/COMM.h"
 #include "update/ProgressWindow.h"
+
+namespace {
+
+// Presses Cancel in the progress window as a user's click does: only on the
+// window shown and active. A click reaches a window after the window manager
+// has made it the active window, and that activation clears any earlier
+// request. Here a window just shown is activated by a queued event of the
+// window system, which a timer of the test can run before: a press made then
+// would be undone by the activation that follows. Tries every 10 ms, once
+// ready() holds as well.
+class CancelPresser {
+public:
+    explicit CancelPresser(std::function<bool()> ready = [] { return true; }) : m_ready(std::move(ready))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tryPress(); });
+        m_timer.start(10);
+    }
+    // When Cancel was pressed (MonotonicMs); 0 while it was not.
+    qint64 pressedAt() const { return m_pressedAt; }
+
+private:
+    void tryPress()
+    {
+        frmStatus* f = StatusForm();
+        if (m_pressedAt || !f || !f->isVisible() || QApplication::activeWindow() != f || !m_ready()) return;
+        f->cmdCancel->click();
+        m_pressedAt = MonotonicMs();
+        m_timer.stop();
+    }
+
+    std::function<bool()> m_ready;
+    QTimer m_timer;
+    qint64 m_pressedAt = 0;
+};
+
+} // namespace
 
 class StatusWindowTest : public ::testing::Test {
 protected:
@@ -60,13 +99,13 @@ TEST_F(StatusWindowTest, CancelEndsARunningWaitWithinASecond)
     SetCommStatus("Dialing 5551234");
     ASSERT_NE(StatusForm(), nullptr);
     StatusWindow().Show();
-    QTimer::singleShot(100, StatusForm()->cmdCancel, &QPushButton::click);
+    const CancelPresser cancel;
 
     SetTimeScale(1.0);
-    const qint64 start = MonotonicMs();
     DelaySeconds(60);
-    const qint64 took = MonotonicMs() - start;
+    const qint64 took = MonotonicMs() - cancel.pressedAt();
 
+    ASSERT_GT(cancel.pressedAt(), 0);
     EXPECT_LT(took, 1000);
     EXPECT_TRUE(g_bCancelRequested);
     EXPECT_TRUE(http->CancelFlag());
@@ -194,18 +233,14 @@ TEST_F(CancelVersionQuestion, CancelInTheStatusWindowEndsTheQuestionAtOnce)
         DeleteSetting(AppTitle(), "Settings", "Orvanta");
         DeleteSetting(AppTitle(), "Settings", "OrvantaServer");
         StatusBox().setText(QString());
-        bool clicked = false;
-        QTimer::singleShot(300, [&clicked] {
-            if (!StatusForm()) return;
-            StatusForm()->cmdCancel->click();
-            clicked = true;
-        });
-
         const qint64 start = MonotonicMs();
+        // Pressed once the question has gone out.
+        const CancelPresser cancel([start] { return MonotonicMs() - start >= 300; });
+
         c.run(*window);
         const qint64 took = MonotonicMs() - start;
 
-        EXPECT_TRUE(clicked);
+        EXPECT_GT(cancel.pressedAt(), 0);
         EXPECT_LT(took, 10000);  // one unanswered question alone waits 40 s
         EXPECT_EQ(VersionQuestions(), 1);
         EXPECT_EQ(User("Orvanta"), "06/03/2025");
@@ -223,7 +258,38 @@ TEST_F(CancelVersionQuestion, CancelInTheStatusWindowEndsTheQuestionAtOnce)
 // the waits of the mail check (60 s) and of the index site (40 s) run out.
 // Nothing more is said to that server, and the market-index step, which still
 // runs after a cancel, does not wait on an index site that never answers.
-using CancelUpdate = shelltest::RunningProgram;
+class CancelUpdate : public shelltest::RunningProgram {
+protected:
+    // Mail is checked at mail, the index and quote sites take every question
+    // and never answer, versions are not asked for; a direct connection, the
+    // progress window shown, the real waits.
+    void AimAtASilentMailServer(const testenv::SilentServer& mail)
+    {
+        testenv::LocalHttpServer& web = testenv::SharedHttpServer();
+        ASSERT_TRUE(web.ok() && web.reset());
+        ASSERT_TRUE(web.script({{"/cgi-bin/getquote.dll", QJsonObject{{"mode", "stall"}}}}));
+        SaveSetting(AppTitle(), "Settings", kIndexSiteKey, web.url(QString()));
+        SaveSetting(AppTitle(), "Settings", kQuoteSiteKey, web.url(QString()));
+        g_iQuoteService = 2;
+        g_bCheckUpdates = false;
+        g_iConnectionType = 1;
+        g_bShowStatus = true;
+        g_vntCheckMail = true;
+        g_bGetMail = true;
+        g_sPOPServer = "127.0.0.1";
+        g_iPOPPort = mail.port();
+        g_sPOPUserName = "tester";
+        g_sPOPPassword = "secret";
+        StatusBox().setText(QString());
+        SetTimeScale(1.0);
+    }
+    // The run has reached the mail server, which has taken the connection.
+    static bool WaitsOnTheMailServer(const testenv::SilentServer& mail)
+    {
+        return mail.connections() > 0 && StatusForm() &&
+               StatusForm()->lblStatus->text() == "Connecting to Mail Server";
+    }
+};
 
 TEST_F(CancelUpdate, CancelWhileTheMailServerIsSilentEndsTheRunWithinMoments)
 {
@@ -242,40 +308,15 @@ TEST_F(CancelUpdate, CancelWhileTheMailServerIsSilentEndsTheRunWithinMoments)
         SCOPED_TRACE(c.name);
         testenv::SilentServer mail;
         ASSERT_TRUE(mail.ok());
-        testenv::LocalHttpServer& web = testenv::SharedHttpServer();
-        ASSERT_TRUE(web.ok() && web.reset());
-        ASSERT_TRUE(web.script({{"/cgi-bin/getquote.dll", QJsonObject{{"mode", "stall"}}}}));
-        SaveSetting(AppTitle(), "Settings", kIndexSiteKey, web.url(QString()));
-        SaveSetting(AppTitle(), "Settings", kQuoteSiteKey, web.url(QString()));
-        g_iQuoteService = 2;
-        g_bCheckUpdates = false;
-        g_iConnectionType = 1;
-        g_bShowStatus = true;
-        g_vntCheckMail = true;
-        g_bGetMail = true;
-        g_sPOPServer = "127.0.0.1";
-        g_iPOPPort = mail.port();
-        g_sPOPUserName = "tester";
-        g_sPOPPassword = "secret";
+        ASSERT_NO_FATAL_FAILURE(AimAtASilentMailServer(mail));
         window->fraMarkets->SetLabel(MarketsDisplay::Dow, "10000.00");
-        StatusBox().setText(QString());
-        SetTimeScale(1.0);  // the real waits
 
-        qint64 cancelledAt = 0;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (cancelledAt || !StatusForm() || !StatusForm()->isVisible() || mail.connections() == 0) return;
-            if (StatusForm()->lblStatus->text() != "Connecting to Mail Server") return;
-            StatusForm()->cmdCancel->click();
-            cancelledAt = MonotonicMs();
-        });
-        watch.start(10);
+        const CancelPresser cancel([&mail] { return WaitsOnTheMailServer(mail); });
 
         c.run(*window);
-        const qint64 took = MonotonicMs() - cancelledAt;
-        watch.stop();
+        const qint64 took = MonotonicMs() - cancel.pressedAt();
 
-        ASSERT_GT(cancelledAt, 0) << "the progress window never showed the mail step";
+        ASSERT_GT(cancel.pressedAt(), 0) << "the progress window never showed the mail step";
         std::cout << "[ " << c.name << " ended " << took << " ms after Cancel ]" << std::endl;
         EXPECT_LT(took, 3000) << "it waited on a server that does not answer";
         EXPECT_TRUE(mail.received().isEmpty()) << "said to a server that never greeted: " << mail.received().constData();
@@ -284,4 +325,48 @@ TEST_F(CancelUpdate, CancelWhileTheMailServerIsSilentEndsTheRunWithinMoments)
         EXPECT_FALSE(StatusWindow().IsLoaded());
         EXPECT_EQ(window->fraMarkets->LabelText(MarketsDisplay::Dow), c.dowAfter);
     }
+}
+
+// Send Now in the message window while an update waits on a silent mail
+// server is refused, and leaves the update its progress window: its Cancel
+// still ends the update within moments.
+TEST_F(CancelUpdate, ARefusedImmediateMessageLeavesTheRunningUpdateItsCancel)
+{
+    testenv::SilentServer mail;
+    ASSERT_TRUE(mail.ok());
+    ASSERT_NO_FATAL_FAILURE(AimAtASilentMailServer(mail));
+    bool refused = false;
+    bool statusWindowStayed = false;
+    const CancelPresser cancel([&] {
+        if (!WaitsOnTheMailServer(mail)) return false;
+        if (!refused) {
+            frmMessage* message = frmMessage::ShowMessage();
+            message->txtMessage->setPlainText("IBM 101.50");
+            message->cmdSendNow->click();
+            refused = true;
+            statusWindowStayed = StatusForm() && StatusForm()->isVisible();
+            // The user goes back to the progress window to press its Cancel.
+            if (StatusForm()) StatusForm()->activateWindow();
+            return false;
+        }
+        return true;
+    });
+
+    window->ToolbarButton("update")->trigger();
+    const qint64 took = MonotonicMs() - cancel.pressedAt();
+
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(statusWindowStayed) << "the refused send took the update's progress window away";
+    ASSERT_GT(cancel.pressedAt(), 0) << "the progress window was gone: nothing to press Cancel on";
+    EXPECT_LT(took, 3000) << "the update waited on a server that does not answer";
+    const QStringList lines = testenv::ActivityLines();
+    EXPECT_TRUE(lines.contains("Immediate message refused: Update is in progress.")) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines.contains("Operation Cancelled")) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_FALSE(StatusWindow().IsLoaded());
+    // The message window keeps the text for another try.
+    ASSERT_TRUE(frmMessage::Loaded());
+    EXPECT_TRUE(frmMessage::Loaded()->isVisible());
+    EXPECT_EQ(frmMessage::Loaded()->txtMessage->toPlainText(), "IBM 101.50");
+    frmMessage::Loaded()->close();
 }
