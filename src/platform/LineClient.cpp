@@ -137,12 +137,20 @@ bool LineClient::waitReply(ReplyKind kind)
 {
     if (!m_socket || m_waiting) return false;
     QTcpSocket* socket = m_socket;
-    const qint64 deadline = MonotonicMs() + ScaledMs(m_timeoutSeconds);
+    // A reply that keeps coming keeps its wait alive: the time-out counts from
+    // the command, then from the last piece that arrived (a long listing on a
+    // slow line takes longer than the time-out, but never pauses that long).
+    const qint64 timeout = ScaledMs(m_timeoutSeconds);
+    const qint64 start = MonotonicMs();
+    const auto deadline = [&] { return qMax(start, m_lastArrivalMs) + timeout; };
     BusyWhile busy(m_waiting);
-    const bool ended = WaitUntil(deadline, [&] {
-        return ReplyComplete(m_in, kind) || m_failed || aborted() || socket != m_socket ||
-               socket->state() == QAbstractSocket::UnconnectedState;
-    });
+    bool ended = false;
+    do {
+        ended = WaitUntil(deadline(), [&] {
+            return ReplyComplete(m_in, kind) || m_failed || aborted() || socket != m_socket ||
+                   socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    } while (!ended && MonotonicMs() < deadline());
     if (ReplyComplete(m_in, kind)) {
         m_awaiting = false;
         return true;
@@ -194,6 +202,7 @@ void LineClient::onReadyRead()
         return;
     }
     m_in += piece;
+    m_lastArrivalMs = MonotonicMs();
     Q_EMIT DataReceived(QString::fromLatin1(piece));
 }
 

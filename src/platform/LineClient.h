@@ -19,7 +19,8 @@ public:
     explicit LineClient(QObject* parent = nullptr);
     ~LineClient() override;
 
-    // Seconds a connect or a reply may take (before the time scale); 60 unless changed.
+    // Seconds a connect may take, and a reply may go without a new piece
+    // arriving (from its command on), before the time scale; 60 unless changed.
     void setTimeoutSeconds(double seconds) { m_timeoutSeconds = seconds; }
     double timeoutSeconds() const { return m_timeoutSeconds; }
 
@@ -62,7 +63,9 @@ protected:
     // Starts a new reply: forgets what is unread, sends the bytes (not while busy).
     bool sendCommand(const QByteArray& bytes);
     // Waits until the reply of the given kind is complete; false on a time-out
-    // (error 60), an error, a closed connection or cancel.
+    // (error 60: nothing arrived for the time-out), an error, a closed
+    // connection or cancel. A reply that keeps coming is bounded by
+    // kMaxReplyBytes.
     bool waitReply(ReplyKind kind);
     // The reply collected since the last command.
     const QByteArray& reply() const { return m_in; }
@@ -87,4 +90,5 @@ private:
     bool m_leaving = false;   // inside farewell(): errors are not reported
     bool m_waiting = false;   // inside a wait of this control
     double m_timeoutSeconds = 60;
+    qint64 m_lastArrivalMs = 0;  // when the last piece came (MonotonicMs)
 };

@@ -143,9 +143,17 @@ TEST_F(MailCheckRunTest, TheActivityAndTrafficOfAWholeCheck)
 
     CheckMailAndPage(true);
 
-    // The unique ids are the server's own: only their place is compared.
     QString transcript = "Activity:\r\n" + ActivityLines().join("\r\n") + "\r\nTraffic:\r\n" + Traffic();
-    transcript.replace(QRegularExpression("\r\n(\\d+) [\\x21-\\x7e]+(?=\r\n)"), "\r\n\\1 <id>");
+    // The unique ids are the server's own: in the listing, and nowhere else,
+    // only their place is compared.
+    const QString listingStart = "POP Packet Sent: UIDL\r\nPOP Recv: +OK\r\n";
+    const qsizetype begin = transcript.indexOf(listingStart) + listingStart.size();
+    const qsizetype end = transcript.indexOf("\r\n.\r\n", begin);
+    if (begin >= listingStart.size() && end > begin) {
+        QStringList listing = transcript.mid(begin, end - begin).split("\r\n");
+        for (QString& line : listing) line.replace(QRegularExpression("^(\\d+) [\\x21-\\x7e]+$"), "\\1 <id>");
+        transcript.replace(begin, end - begin, listing.join("\r\n"));
+    }
     const QString expected = "Activity:\r\n"
                              "Internet: Connection established...\r\n"
                              "Checking Mail...\r\n"

@@ -35,6 +35,7 @@ TestMail numberedMail(int i, int padTo = 0)
 
 // A POP server in this process that answers from a function of the command
 // line; an answer that does not end a line is sent and the connection closed.
+// Paced, it sends the answer to one command a few bytes at a time, as over a slow line.
 class ScriptedPopServer {
 public:
     explicit ScriptedPopServer(std::function<QByteArray(const QByteArray&)> answer) : m_answer(std::move(answer))
@@ -44,9 +45,14 @@ public:
             QTcpSocket* s = m_server.nextPendingConnection();
             s->write("+OK ready\r\n");
             QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                if (s->property("paced").toBool()) return;  // read once the answer is out
                 while (s->canReadLine()) {
                     const QByteArray line = s->readLine().trimmed();
                     const QByteArray reply = m_answer(line);
+                    if (m_pieceBytes > 0 && line == m_pacedCommand) {
+                        sendPaced(s, reply);
+                        return;
+                    }
                     s->write(reply);
                     if (!reply.endsWith("\r\n")) {
                         s->disconnectFromHost();
@@ -57,6 +63,14 @@ public:
         });
     }
     quint16 port() const { return m_server.serverPort(); }
+    // From now on the answer to command goes out pieceBytes at a time,
+    // msBetween apart.
+    void pace(const QByteArray& command, int pieceBytes, int msBetween)
+    {
+        m_pacedCommand = command;
+        m_pieceBytes = pieceBytes;
+        m_msBetween = msBetween;
+    }
     // Points the mailbox settings at this server.
     void useForMail(const QString& password = QStringLiteral("p")) const
     {
@@ -67,8 +81,29 @@ public:
     }
 
 private:
+    // Sends the reply a piece at a time; the next command is read once it is all out.
+    void sendPaced(QTcpSocket* s, const QByteArray& reply)
+    {
+        s->setProperty("paced", true);
+        auto* timer = new QTimer(s);
+        auto left = std::make_shared<QByteArray>(reply);
+        QObject::connect(timer, &QTimer::timeout, s, [this, s, timer, left, reply] {
+            s->write(left->left(m_pieceBytes));
+            left->remove(0, m_pieceBytes);
+            if (!left->isEmpty()) return;
+            timer->deleteLater();
+            s->setProperty("paced", false);
+            if (!reply.endsWith("\r\n")) s->disconnectFromHost();
+            else if (s->canReadLine()) Q_EMIT s->readyRead();
+        });
+        timer->start(m_msBetween);
+    }
+
     QTcpServer m_server;
     std::function<QByteArray(const QByteArray&)> m_answer;
+    QByteArray m_pacedCommand;
+    int m_pieceBytes = 0;
+    int m_msBetween = 0;
 };
 
 } // namespace
@@ -270,9 +305,10 @@ public:
     QList<QByteArray> messages;
     QByteArrayList seen;
     // The lines of the server's unique-id listing ("n id\r\n" each, as the
-    // server gives them for UIDL, or line by line for "UIDL n"); none: the
-    // server refuses both.
+    // server gives them for UIDL); none: the server refuses it.
     std::optional<QByteArray> uidl;
+    // The server sends the listing's first line and then nothing more.
+    bool listingStalls = false;
     // The command at which the connection drops, and the one during which the
     // user presses Cancel.
     QByteArray dropAt, cancelAt;
@@ -285,6 +321,8 @@ public:
             if (line.startsWith(start)) out << line;
         return out.join('|').toStdString();
     }
+    // The id listing goes out pieceBytes at a time, msBetween apart, as over a slow line.
+    void paceTheListing(int pieceBytes, int msBetween) { m_server.pace("UIDL", pieceBytes, msBetween); }
     // The RETR commands seen, and forgets the commands.
     std::string takeRetrieves()
     {
@@ -299,7 +337,7 @@ private:
         seen << line;
         if (line == dropAt) return QByteArray();
         if (line == cancelAt) g_bCancelRequested = true;
-        if (line.startsWith("UIDL")) return uniqueIds(line.mid(5));
+        if (line == "UIDL") return uniqueIds();
         if (line.startsWith("USER") || line.startsWith("PASS") || line == "QUIT") return "+OK\r\n";
         if (line == "STAT") return "+OK " + QByteArray::number(messages.size()) + " 0\r\n";
         const QByteArrayList words = line.split(' ');
@@ -311,13 +349,11 @@ private:
         if (words[0] == "RETR") return "+OK\r\n" + raw + ".\r\n";
         return "-ERR\r\n";
     }
-    QByteArray uniqueIds(const QByteArray& number) const
+    QByteArray uniqueIds() const
     {
         if (!uidl) return "-ERR not offered\r\n";
-        if (number.isEmpty()) return "+OK\r\n" + *uidl + ".\r\n";
-        for (const QByteArray& l : uidl->split('\n'))
-            if (l.startsWith(number + ' ')) return "+OK " + l.trimmed() + "\r\n";
-        return "-ERR no such message\r\n";
+        if (listingStalls) return "+OK\r\n" + uidl->left(uidl->indexOf("\r\n") + 2);
+        return "+OK\r\n" + *uidl + ".\r\n";
     }
     ScriptedPopServer m_server;
 };
@@ -442,7 +478,9 @@ TEST_F(MailTest, ACheckCutBeforeTheTextsAreSettledLeavesNoRowWithAnotherMessages
 
 // Where the server gives unique ids, a message that comes without one in the
 // listing takes no text from a row that was known by its id: the look-alike
-// of a deleted message is downloaded. Each check asks for the ids once.
+// of a deleted message is downloaded. Each check asks for the ids once. The
+// lines that are not to be trusted carry the deleted message's id "ux": a
+// listing read wrongly would give the look-alike the deleted message's text.
 TEST_F(MailTest, AMessageWithoutAnIdInTheListingTakesNoTextFromARowKnownByItsId)
 {
     const QByteArray quote = note("Quote");
@@ -452,12 +490,15 @@ TEST_F(MailTest, AMessageWithoutAnIdInTheListingTakesNoTextFromARowKnownByItsId)
         const char* cancelAt;
     } cases[] = {
         {"its line is missing", QByteArray("1 uq\r\n"), ""},
-        {"its line names a number the mailbox does not have", QByteArray("1 uq\r\n3 uy\r\n"), ""},
-        {"its line repeats another message's number", QByteArray("1 uq\r\n1 uy\r\n"), ""},
-        {"its line holds two words", QByteArray("1 uq\r\n2 uy z\r\n"), ""},
+        {"a line names a number the mailbox does not have", QByteArray("1 uq\r\n3 ux\r\n"), ""},
+        // 2^32 + 2: message 2 for a reader that keeps only 32 bits.
+        {"a line names a number beyond any message", QByteArray("1 uq\r\n4294967298 ux\r\n"), ""},
+        {"its number is listed twice, the deleted one's id last", QByteArray("1 uq\r\n2 uy\r\n2 ux\r\n"), ""},
+        {"its number is listed twice, the deleted one's id first", QByteArray("1 uq\r\n2 ux\r\n2 uy\r\n"), ""},
+        {"its line holds two words", QByteArray("1 uq\r\n2 ux z\r\n"), ""},
         {"its id is longer than an id may be", "1 uq\r\n2 " + QByteArray(71, 'y') + "\r\n", ""},
-        {"its id is another message's too", QByteArray("1 uq\r\n2 uq\r\n"), ""},
-        {"the number has a sign", QByteArray("1 uq\r\n+2 uy\r\n"), ""},
+        {"its id is another message's too", QByteArray("1 ux\r\n2 ux\r\n"), ""},
+        {"the number has a sign", QByteArray("1 uq\r\n+2 ux\r\n"), ""},
         {"the listing is refused", std::nullopt, ""},
         {"Cancel during the listing", QByteArray("1 uq\r\n2 uy\r\n"), "UIDL"},
     };
@@ -489,6 +530,7 @@ TEST_F(MailTest, AMessageWithoutAnIdInTheListingTakesNoTextFromARowKnownByItsId)
         }
         EXPECT_EQ(Row(1).Text.toStdString(), quote.toStdString());
         EXPECT_EQ(Row(2).Text.toStdString(), kSecondReading.toStdString());
+        EXPECT_EQ(Row(2).Uid, "") << "the listing gave message 2 no id to trust";
         EXPECT_TRUE(mailbox.takeRetrieves().find("RETR 2") != std::string::npos);
     }
 }
@@ -514,6 +556,60 @@ TEST_F(MailTest, OneIdListingACheckKeepsEachTextByItsId)
     EXPECT_EQ(Row(2).Text.toStdString(), kSecondReading.toStdString());
     EXPECT_EQ(mailbox.commandsOf("UIDL"), "UIDL");
     EXPECT_EQ(mailbox.takeRetrieves(), "");
+}
+
+// The id listing names every message of the mailbox: on a slow line a long
+// one takes longer than the reply time-out. While it keeps coming the check
+// waits for it; a listing that stops coming ends the wait at the time-out.
+TEST_F(MailTest, AnIdListingThatKeepsComingOnASlowLineIsWaitedFor)
+{
+    const QByteArray quote = note("Quote");
+    // Ids of the longest kind, so that the listing takes many pieces.
+    const QByteArray idOne = "1" + QByteArray(69, 'a'), idTwo = "2" + QByteArray(69, 'b');
+    const QByteArray listing = "1 " + idOne + "\r\n2 " + idTwo + "\r\n";
+    SetTimeScale(0.005);  // a reply may go 300 ms without a new piece
+    const qint64 timeout = ScaledMs(60);
+    const struct {
+        const char* name;
+        bool stalls;
+    } cases[] = {{"the listing keeps coming", false}, {"the listing stops after its first line", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_MailMessages.fill(MailMessage{});
+        ScriptedMailbox mailbox;
+        mailbox.messages = {kFirstReading, quote};
+        mailbox.uidl = listing;
+        CheckMailbox(true);
+        ASSERT_EQ(mailbox.takeRetrieves(), "RETR 1|RETR 2");
+        StatusBox().setText(QString());
+
+        // The same mailbox again, its listing a few bytes every 60 ms: the
+        // listing (about 170 bytes) takes more than twice the time-out.
+        mailbox.paceTheListing(12, 60);
+        mailbox.listingStalls = c.stalls;
+        const qint64 start = MonotonicMs();
+        CheckMailbox(true);
+        const qint64 took = MonotonicMs() - start;
+
+        const QStringList lines = ActivityLines();
+        const QString timedOut = QStringLiteral("Winsock Error using POP: Connection timed out (mail server 127.0.0.1:%1)")
+                                     .arg(static_cast<quint16>(g_iPOPPort));
+        EXPECT_EQ(mailbox.commandsOf("UIDL"), "UIDL");
+        if (c.stalls) {
+            EXPECT_TRUE(lines.contains(timedOut)) << lines.join(" | ").toStdString();
+            EXPECT_GE(took, timeout);
+            EXPECT_EQ(mailbox.commandsOf("RETR"), "");
+            continue;
+        }
+        EXPECT_GT(took, 2 * timeout);  // the listing took longer than a reply may pause
+        EXPECT_FALSE(lines.contains(timedOut)) << lines.join(" | ").toStdString();
+        EXPECT_EQ(Row(1).Uid.toLatin1(), idOne);
+        EXPECT_EQ(Row(2).Uid.toLatin1(), idTwo);
+        // Known by their ids, the two keep their texts without a download.
+        EXPECT_EQ(mailbox.takeRetrieves(), "");
+        EXPECT_EQ(Row(1).Text.toStdString(), kFirstReading.toStdString());
+        EXPECT_EQ(Row(2).Text.toStdString(), quote.toStdString());
+    }
 }
 
 TEST_F(DovecotMailboxTest, CountingOnlySendsNoTopAndLeavesTheRows)
