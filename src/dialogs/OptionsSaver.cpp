@@ -19,6 +19,8 @@
 #include "dialogs/OptionsQuoteServerTab.h"
 #include "dialogs/OptionsSmtpPagingTab.h"
 #include "dialogs/OptionsStockNewsTab.h"
+#include "dialogs/OptionsTab.h"
+#include "dialogs/TabStrip.h"
 #include "dialogs/frmOptions.h"
 #include "model/DocumentView.h"
 #include "model/Global.h"
@@ -104,6 +106,18 @@ bool ReadTruncatedLength16(const QString& t, qint16& v)
 
 // ---- the checks
 
+// Says why the text of a box was refused, then brings the box's tab to the
+// front and gives it the focus with its text selected: a correction typed at
+// once replaces it.
+void RefuseBox(frmOptions& f, QLineEdit* box, const QString& message)
+{
+    MsgBox(message);
+    for (int i = 0; i < frmOptions::kTabs; ++i)
+        if (f.Frame1[static_cast<std::size_t>(i)]->isAncestorOf(box)) f.tbsServer->setCurrentIndex(i);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
 bool ChecksPass(frmOptions& f)
 {
     qint32 port = 0;
@@ -138,11 +152,11 @@ bool ChecksPass(frmOptions& f)
     }
     // A port the connection cannot use is not stored silently.
     if (!ReadPort(f.Mail->txtPOPPort->text(), port)) {
-        MsgBox(OptionsMailTab::kPortText);
+        RefuseBox(f, f.Mail->txtPOPPort, OptionsMailTab::kPortText);
         return false;
     }
     if (!ReadPort(f.SmtpPaging->txtSMTPPort->text(), port)) {
-        MsgBox(OptionsSmtpPagingTab::kPortText);
+        RefuseBox(f, f.SmtpPaging->txtSMTPPort, OptionsSmtpPagingTab::kPortText);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 
 #include "dialogs/DialogControls.h"
 #include "platform/MessageBox.h"
@@ -110,4 +111,10 @@ void EntryGuard::Check()
     }
     m_box->setText(m_accepted);
     MsgBox(m_message);
+    // Back to the box, its text selected, once the focus has finished leaving
+    // it (which drops a selection): a correction typed at once replaces it.
+    QTimer::singleShot(0, m_box, [box = m_box] {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    });
 }

@@ -49,7 +49,8 @@ private:
 };
 
 // A box that refuses, when it is left, text it does not accept: the message
-// is shown and the box goes back to the text it held before.
+// is shown and the box goes back to the text it held before, and takes the
+// focus again with that text selected.
 class EntryGuard {
 public:
     using Acceptable = std::function<bool(const QString& text)>;

@@ -559,6 +559,50 @@ TEST_F(OptionsTest, MailPortsFromOneTo65535AreSavedWithTheDocumentAndOthersRefus
     }
 }
 
+// After OK on a port message the refused box has the focus, its text selected:
+// a correction typed at once replaces it, and Save takes it. The box's tab
+// comes to the front when another one was in front at Save.
+TEST_F(OptionsTest, ACorrectionTypedAfterAPortMessageGoesIntoTheRefusedBox)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* tabAtSave;
+        const char* boxTab;
+        const char* correction;
+    } cases[] = {
+        {"txtPOPPort", "+110", "Mail", "Mail", "110"},
+        {"txtSMTPPort", "25smtp", "General", "SMTP Paging", "2525"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        StartFromTheFixtureDocument();
+        frmOptions* f = Open();
+        auto showTab = [f](const char* caption) {
+            for (int i = 0; i < f->tbsServer->count(); ++i)
+                if (f->tbsServer->tabText(i).trimmed() == caption) f->tbsServer->setCurrentIndex(i);
+        };
+        auto* box = Control<QLineEdit>(c.box);
+        showTab(c.boxTab);
+        SetText(c.box, QString::fromLatin1(c.typed));
+        showTab(c.tabAtSave);
+        transcript.clear();
+
+        Click("cmdSave");
+        ASSERT_EQ(Boxes().size(), 1);
+        // Keys go wherever the focus is, as the user's do.
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QString::fromLatin1(c.correction));
+
+        EXPECT_EQ(f->tbsServer->tabText(f->tbsServer->currentIndex()).trimmed(), c.boxTab);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.correction));
+        Click("cmdSave");
+        EXPECT_TRUE(Gone()) << Boxes().join(" | ").toStdString();
+        EXPECT_EQ(QString::number(c.box == std::string("txtPOPPort") ? g_iPOPPort : g_iSMTPPort), c.correction);
+    }
+}
+
 TEST_F(OptionsTest, ChecksStopSaveBeforeAnythingIsWritten)
 {
     // A page length below 1 is refused as the box is left, so the e-mail page

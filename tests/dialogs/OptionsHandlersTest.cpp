@@ -1,6 +1,7 @@
 // The options dialog's tabs: what each handler enables, shows, fills or
 // refuses, the quote-service logins as the selection moves, and the opening
 // rules of the lists and option buttons.
+#include <QApplication>
 #include <QHash>
 #include <QLabel>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include "dialogs/OptionsDirectPagingTab.h"
 #include "dialogs/OptionsPagerDataTab.h"
 #include "dialogs/OptionsQuoteServerTab.h"
+#include "dialogs/TabStrip.h"
 
 using namespace optionstest;
 
@@ -261,6 +263,31 @@ TEST_F(OptionsHandlersTest, AProxyPortOutsideTheRangeIsRefusedWhereTyped)
     }
     SetText("txtHTTPProxyPort", "80a8");
     EXPECT_EQ(port->text(), "808") << "letters cannot be typed";
+}
+
+// Left with a port it refuses, the proxy port box takes the focus back after
+// the message, its old text selected: a correction typed at once replaces it.
+TEST_F(OptionsHandlersTest, ACorrectionTypedAfterTheProxyPortMessageGoesIntoTheBox)
+{
+    frmOptions* f = Open();
+    for (int i = 0; i < f->tbsServer->count(); ++i)
+        if (f->tbsServer->tabText(i) == "Internet Connection") f->tbsServer->setCurrentIndex(i);
+    Tick("chkProxy", true);
+    auto* port = Control<QLineEdit>("txtHTTPProxyPort");
+    SetText("txtHTTPProxyPort", "8080");
+    port->setFocus();
+    port->selectAll();
+    QTest::keyClicks(port, "70000");
+    transcript.clear();
+
+    // The user goes on to the host name box with the mouse.
+    QTest::mouseClick(Control<QLineEdit>("txtHTTPProxyHostname"), Qt::LeftButton);
+    ASSERT_EQ(Boxes(), QStringList{OptionsConnectionTab::kProxyPortText});
+    QCoreApplication::processEvents();  // what comes before the next key
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "3128");
+
+    EXPECT_EQ(QApplication::focusWidget(), port);
+    EXPECT_EQ(port->text(), "3128");
 }
 
 // ---- Modem tab
