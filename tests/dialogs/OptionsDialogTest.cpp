@@ -578,14 +578,10 @@ TEST_F(OptionsTest, ACorrectionTypedAfterAPortMessageGoesIntoTheRefusedBox)
         SCOPED_TRACE(c.box);
         StartFromTheFixtureDocument();
         frmOptions* f = Open();
-        auto showTab = [f](const char* caption) {
-            for (int i = 0; i < f->tbsServer->count(); ++i)
-                if (f->tbsServer->tabText(i).trimmed() == caption) f->tbsServer->setCurrentIndex(i);
-        };
         auto* box = Control<QLineEdit>(c.box);
-        showTab(c.boxTab);
+        ShowTab(c.boxTab);
         SetText(c.box, QString::fromLatin1(c.typed));
-        showTab(c.tabAtSave);
+        ShowTab(c.tabAtSave);
         transcript.clear();
 
         Click("cmdSave");

@@ -12,7 +12,6 @@
 #include "dialogs/OptionsDirectPagingTab.h"
 #include "dialogs/OptionsPagerDataTab.h"
 #include "dialogs/OptionsQuoteServerTab.h"
-#include "dialogs/TabStrip.h"
 
 using namespace optionstest;
 
@@ -269,9 +268,8 @@ TEST_F(OptionsHandlersTest, AProxyPortOutsideTheRangeIsRefusedWhereTyped)
 // the message, its old text selected: a correction typed at once replaces it.
 TEST_F(OptionsHandlersTest, ACorrectionTypedAfterTheProxyPortMessageGoesIntoTheBox)
 {
-    frmOptions* f = Open();
-    for (int i = 0; i < f->tbsServer->count(); ++i)
-        if (f->tbsServer->tabText(i) == "Internet Connection") f->tbsServer->setCurrentIndex(i);
+    Open();
+    ShowTab("Internet Connection");
     Tick("chkProxy", true);
     auto* port = Control<QLineEdit>("txtHTTPProxyPort");
     SetText("txtHTTPProxyPort", "8080");

@@ -23,6 +23,7 @@
 #include "common/ui/CheckBoxes.h"
 #include "common/ui/Twips.h"
 #include "dialogs/MainWindowHooks.h"
+#include "dialogs/TabStrip.h"
 #include "dialogs/frmOptions.h"
 #include "model/DocumentView.h"
 #include "model/Global.h"
@@ -174,6 +175,14 @@ protected:
         f->activateWindow();
         (void)QTest::qWaitForWindowActive(f, 2000);
         return f;
+    }
+
+    // Brings the tab with the given caption (blanks around it aside) to the front.
+    static void ShowTab(const char* caption)
+    {
+        frmOptions* f = frmOptions::Loaded();
+        for (int i = 0; f && i < f->tbsServer->count(); ++i)
+            if (f->tbsServer->tabText(i).trimmed() == QLatin1String(caption)) f->tbsServer->setCurrentIndex(i);
     }
 
     template <class W = QWidget>
