@@ -4,8 +4,9 @@
 // select: numeric pager, e-mail to a paging gateway, or the alphanumeric pager
 // through the modem. The progress window's Cancel stops a send. A message that
 // went out hides the window (the text stays for the next time it is shown); one
-// that failed or was cancelled leaves it open, and the outcome is said in the
-// activity box (and, for a failure, in a message box).
+// that failed, was cancelled or was refused (another network run holding the
+// line) leaves it open, and the outcome is said in the activity box (and, for
+// a failure, in a message box).
 //
 // Opening it: frmMessage::ShowMessage() loads the window when needed, shows it
 // modeless and brings it to the front; Loaded() is the loaded window or
