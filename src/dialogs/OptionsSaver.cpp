@@ -19,8 +19,6 @@
 #include "dialogs/OptionsQuoteServerTab.h"
 #include "dialogs/OptionsSmtpPagingTab.h"
 #include "dialogs/OptionsStockNewsTab.h"
-#include "dialogs/OptionsTab.h"
-#include "dialogs/TabStrip.h"
 #include "dialogs/frmOptions.h"
 #include "model/DocumentView.h"
 #include "model/Global.h"
@@ -112,8 +110,7 @@ bool ReadTruncatedLength16(const QString& t, qint16& v)
 void RefuseBox(frmOptions& f, QLineEdit* box, const QString& message)
 {
     MsgBox(message);
-    for (int i = 0; i < frmOptions::kTabs; ++i)
-        if (f.Frame1[static_cast<std::size_t>(i)]->isAncestorOf(box)) f.tbsServer->setCurrentIndex(i);
+    f.SelectTabOf(box);
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
 }

@@ -140,6 +140,12 @@ void frmOptions::ShowFrame(int index)
     frame->setVisible(true);
 }
 
+void frmOptions::SelectTabOf(const QWidget* control)
+{
+    for (int i = 0; i < kTabs; ++i)
+        if (Frame1[static_cast<std::size_t>(i)]->isAncestorOf(control)) tbsServer->setCurrentIndex(i);
+}
+
 void frmOptions::tbsServer_Click()
 {
     const int selected = tbsServer->currentIndex();

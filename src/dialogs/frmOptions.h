@@ -60,6 +60,8 @@ public:
 
     // Shows page index (0 to 9) at the frame place, its design caption emptied.
     void ShowFrame(int index);
+    // Selects the tab whose page holds control.
+    void SelectTabOf(const QWidget* control);
 
     // While a connection or page test runs (its waits let the window work),
     // Save and Cancel are off and the close box does nothing, so the window

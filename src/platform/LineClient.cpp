@@ -143,13 +143,14 @@ bool LineClient::waitReply(ReplyKind kind)
     const qint64 timeout = ScaledMs(m_timeoutSeconds);
     const qint64 start = MonotonicMs();
     const auto deadline = [&] { return qMax(start, m_lastArrivalMs) + timeout; };
+    const auto over = [&] {
+        return ReplyComplete(m_in, kind) || m_failed || aborted() || socket != m_socket ||
+               socket->state() == QAbstractSocket::UnconnectedState;
+    };
     BusyWhile busy(m_waiting);
     bool ended = false;
     do {
-        ended = WaitUntil(deadline(), [&] {
-            return ReplyComplete(m_in, kind) || m_failed || aborted() || socket != m_socket ||
-                   socket->state() == QAbstractSocket::UnconnectedState;
-        });
+        ended = WaitUntil(deadline(), over);
     } while (!ended && MonotonicMs() < deadline());
     if (ReplyComplete(m_in, kind)) {
         m_awaiting = false;

@@ -18,6 +18,7 @@
 #include "support/ActivityLines.h"
 #include "common/NumText.h"
 #include "common/ui/Twips.h"
+#include "dialogs/frmMessage.h"
 #include "model/Global.h"
 #include "model/UpdateSettings.h"
 #include "platform/ClassRegistry.h"
@@ -25,7 +26,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
 #include "shell/MarketsFrame.h"
-#include "dialogs/frmMessage.h"
 #include "shell/frmStatus.h"
 #include "support/PeerProcess.h"
 #include "update/COMM.h"
@@ -253,16 +253,12 @@ TEST_F(CancelVersionQuestion, CancelInTheStatusWindowEndsTheQuestionAtOnce)
     }
 }
 
-// Cancel pressed in the progress window while the mail server has taken the
-// connection but never greets: the whole update ends within moments, not when
-// the waits of the mail check (60 s) and of the index site (40 s) run out.
-// Nothing more is said to that server, and the market-index step, which still
-// runs after a cancel, does not wait on an index site that never answers.
+// A running update whose mail server has taken the connection but never greets.
 class CancelUpdate : public shelltest::RunningProgram {
 protected:
-    // Mail is checked at mail, the index and quote sites take every question
-    // and never answer, versions are not asked for; a direct connection, the
-    // progress window shown, the real waits.
+    // The mail check goes to the server mail; the index and quote sites take
+    // every question and never answer, versions are not asked for; a direct
+    // connection, the progress window shown, the real waits.
     void AimAtASilentMailServer(const testenv::SilentServer& mail)
     {
         testenv::LocalHttpServer& web = testenv::SharedHttpServer();
@@ -291,6 +287,11 @@ protected:
     }
 };
 
+// Cancel pressed in the progress window while the mail server has taken the
+// connection but never greets: the whole update ends within moments, not when
+// the waits of the mail check (60 s) and of the index site (40 s) run out.
+// Nothing more is said to that server, and the market-index step, which still
+// runs after a cancel, does not wait on an index site that never answers.
 TEST_F(CancelUpdate, CancelWhileTheMailServerIsSilentEndsTheRunWithinMoments)
 {
     const struct {

@@ -147,9 +147,10 @@ TEST_F(MailCheckRunTest, TheActivityAndTrafficOfAWholeCheck)
     // The unique ids are the server's own: in the listing, and nowhere else,
     // only their place is compared.
     const QString listingStart = "POP Packet Sent: UIDL\r\nPOP Recv: +OK\r\n";
-    const qsizetype begin = transcript.indexOf(listingStart) + listingStart.size();
-    const qsizetype end = transcript.indexOf("\r\n.\r\n", begin);
-    if (begin >= listingStart.size() && end > begin) {
+    const qsizetype at = transcript.indexOf(listingStart);
+    const qsizetype begin = at + listingStart.size();
+    const qsizetype end = at < 0 ? -1 : transcript.indexOf("\r\n.\r\n", begin);
+    if (end > begin) {
         QStringList listing = transcript.mid(begin, end - begin).split("\r\n");
         for (QString& line : listing) line.replace(QRegularExpression("^(\\d+) [\\x21-\\x7e]+$"), "\\1 <id>");
         transcript.replace(begin, end - begin, listing.join("\r\n"));

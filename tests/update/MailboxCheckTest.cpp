@@ -87,13 +87,14 @@ private:
         s->setProperty("paced", true);
         auto* timer = new QTimer(s);
         auto left = std::make_shared<QByteArray>(reply);
-        QObject::connect(timer, &QTimer::timeout, s, [this, s, timer, left, reply] {
+        const bool closes = !reply.endsWith("\r\n");
+        QObject::connect(timer, &QTimer::timeout, s, [this, s, timer, left, closes] {
             s->write(left->left(m_pieceBytes));
             left->remove(0, m_pieceBytes);
             if (!left->isEmpty()) return;
             timer->deleteLater();
             s->setProperty("paced", false);
-            if (!reply.endsWith("\r\n")) s->disconnectFromHost();
+            if (closes) s->disconnectFromHost();
             else if (s->canReadLine()) Q_EMIT s->readyRead();
         });
         timer->start(m_msBetween);
